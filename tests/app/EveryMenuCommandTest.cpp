@@ -193,6 +193,21 @@ std::vector<DocumentField> AppendedPlots(int) {
             {"the tract and stratum land areas", [](CQuorvelDoc& after, CQuorvelDoc& before) {
                  after.TractArea = before.TractArea;
                  after.StratumAreas = before.StratumAreas;
+                 // and each stratum record's own copy of its area
+                 const std::uint32_t strata = std::min(after.StratumRecordCount, before.StratumRecordCount);
+                 for (std::uint32_t k = 0; k < strata; ++k) {
+                     if (after.ReadStratumRecord(k) != 1 || before.ReadStratumRecord(k) != 1) continue;
+                     after.StratumAcres = before.StratumAcres;
+                     after.WriteStratumRecord(k);
+                 }
+             }},
+            // The set's tract custom values replace the document's: a value
+            // that is no list item takes its field's default item byte
+            // there, where the cruise text left the byte it found.
+            {"the tract's custom values", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 after.CustomTractTexts = before.CustomTractTexts;
+                 after.CustomTractValues = before.CustomTractValues;
+                 after.CustomTractBytes = before.CustomTractBytes;
              }}};
 }
 

@@ -359,7 +359,8 @@ void CGetCustomTractPlotInfo::OnOK() {
         std::string text = CellText(row);
         switch (Type(field)) {
             case Numeric:
-                FieldNumbers[f] = StrtodC(text.c_str(), nullptr);
+                // A number still shown as it was keeps its stored bits.
+                if (text != Fixed(FieldNumbers[f], 6)) FieldNumbers[f] = StrtodC(text.c_str(), nullptr);
                 break;
             case Character:
                 StripSpecialCharacters(text, 0, 1);
@@ -370,7 +371,12 @@ void CGetCustomTractPlotInfo::OnOK() {
                 StripSpecialCharacters(text, 1, 1);
                 FieldStrings[f] = text;
                 const auto items = ListItems(FieldLists[f]);
-                const auto it = std::find(items.begin(), items.end(), text);
+                // A list may repeat a text: the stored item is kept while its
+                // text is the one shown; another text takes its first item.
+                const std::size_t stored = FieldListIndexes[f];
+                const auto it = stored < items.size() && items[stored] == text
+                                    ? items.begin() + static_cast<std::ptrdiff_t>(stored)
+                                    : std::find(items.begin(), items.end(), text);
                 int index = it == items.end() ? -1 : static_cast<int>(it - items.begin());
                 if (Type(field) == DropList && index < 0 && (FieldFlags[f] & 4u) == 0) index = 0;
                 FieldListIndexes[f] = index < 0 ? 255 : static_cast<std::uint8_t>(std::min(index, 254));

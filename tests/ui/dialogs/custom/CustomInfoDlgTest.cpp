@@ -105,6 +105,36 @@ TEST_F(CustomInfo, CancelLeavesAnUnchosenListIndexAsItWas) {
     EXPECT_EQ(indexes[2], 255) << "the first item is only shown; the caller's index changes on OK";
 }
 
+// OK with nothing changed keeps what is stored: a list that repeats a text
+// keeps the stored item of that text, a number shown to six decimals keeps
+// its bits; a text chosen anew takes its first item.
+TEST_F(CustomInfo, AnOkWithNothingChangedKeepsTheStoredItemAndNumber) {
+    lists[2] = "North\tSouthEast\tNorth\tSouthEast";
+    indexes[2] = 2;
+    strings[2] = "North";
+    numbers[0] = 12.3456789012;
+    CGetCustomTractPlotInfo dlg;
+    Bind(dlg);
+    Later([&] {
+        EXPECT_EQ(Get(dlg, 2, 3), "North");
+        dlg.OnCommand(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+    EXPECT_EQ(indexes[2], 2) << "the third item, not the first of the same text";
+    EXPECT_EQ(numbers[0], 12.3456789012);
+
+    CGetCustomTractPlotInfo again;
+    Bind(again);
+    Later([&] {
+        Put(again, 3, "SouthEast");
+        Put(again, 1, "12.5");
+        again.OnCommand(IDOK);
+    });
+    ASSERT_EQ(again.DoModal(), static_cast<int>(IDOK));
+    EXPECT_EQ(indexes[2], 1);
+    EXPECT_EQ(numbers[0], 12.5);
+}
+
 TEST_F(CustomInfo, RequiredFieldsNeedThreeCancels) {
     flags[1] = 2;       // required
     flags[0] = 1 | 2;   // required but read only: no star, does not count
