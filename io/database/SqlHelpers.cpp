@@ -82,7 +82,7 @@ SqliteStatement::SqliteStatement(sqlite3* database, const std::string& sql) : da
     // Names in the statement (custom columns are named after user labels)
     // are document text like the values.
     const std::string utf8 = Windows1252ToUtf8(sql);
-    if (pSqlite3Prepare(database, utf8.c_str(), static_cast<int>(utf8.size()), &statement_, nullptr) != SQLITE_OK) {
+    if (ExecuteSqliteText(utf8.c_str(), database, &statement_, 0) != 1) {
         error_ = SqliteError(database, "the statement could not be prepared");
         if (statement_) pSqlite3Finalize(statement_);
         statement_ = nullptr;
@@ -130,7 +130,7 @@ bool SqliteStatement::Run(const std::vector<SqlValue>& values) {
 
 bool RunSqlite(sqlite3* database, const std::string& sql, std::string* error) {
     // Names in the statement are document text like the values.
-    if (ExecuteSqliteString(Windows1252ToUtf8(sql), database, nullptr, 1) == 1) return true;
+    if (ExecuteSqliteText(Windows1252ToUtf8(sql).c_str(), database, nullptr, 1) == 1) return true;
     if (error) *error = SqliteError(database, "the statement failed") + " (" + sql.substr(0, 80) + ")";
     return false;
 }

@@ -7,6 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,9 @@
 #include "document/model/CustomReportDesign.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ReportSink.h"
+#include "engine/compilation/StandTallies.h"
+#include "engine/compilation/StratumCompilation.h"
 #include "engine/compilation/TractRecordLayout.h"
 #include "platform/SettingsStore.h"
 #include "platform/UsableProcessors.h"
@@ -247,6 +251,111 @@ TEST_F(TractStrataOnThreads, ConventionSevenLogTalliesOfEveryStratumReachTheTrac
         pairs += logTally(two);
     }
     EXPECT_NEAR(whole, pairs / 2, 1e-9 * whole);
+}
+
+// What one stratum compiled on its own shows for its one group: its means
+// per unit area and its log tally, per unit area too.
+struct StratumAlone {
+    double Area = 0.0;
+    std::vector<double> Means, Logs;
+};
+
+std::vector<double> LogTallyCells(const CCruiseCalc& calc) {
+    if (calc.LogTally == nullptr) return {};
+    const double* first = &calc.LogTally[0][0][0][0][0];
+    return std::vector<double>(first, first + tract_record::kLogTallyBytes / sizeof(double));
+}
+
+std::vector<double> MeanCells(const CCruiseCalc& calc) {
+    const double* first = &calc.Tally->StratumMeans[0][0];
+    return std::vector<double>(first, first + kProductRows * kCruiseVariables);
+}
+
+StratumAlone CompileAlone(const std::string& path) {
+    struct Sink : ReportSink {
+        StratumAlone* out;
+        explicit Sink(StratumAlone* o) : out(o) {}
+        void BeginStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+        void CruiseInformation(CQuorvelDoc&, CCruiseCalc&) override {}
+        void GroupTables(CQuorvelDoc&, CCruiseCalc& calc, int, int) override {
+            out->Means = MeanCells(calc);
+            out->Logs = LogTallyCells(calc);
+        }
+        void EndStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+    };
+    StratumAlone alone;
+    CQuorvelDoc doc;
+    EXPECT_EQ(doc.OnOpenDocument(path), 1) << path;
+    doc.CombineGroupsRun = 1;
+    CCruiseCalc calc;
+    Sink sink(&alone);
+    int errors = 0;
+    std::FILE* file = std::tmpfile();
+    CompileStratum(doc, calc, file, &errors, 0, &sink);
+    if (file) std::fclose(file);
+    alone.Area = calc.LandArea;
+    return alone;
+}
+
+// Where the tract's cells differ from the area-weighted sum of its strata
+// compiled alone: empty when every cell agrees.
+std::string FirstDifference(const char* what, const std::vector<double>& tract,
+                            const std::vector<StratumAlone>& strata, std::vector<double> StratumAlone::*cells) {
+    double area = 0.0;
+    for (const StratumAlone& s : strata) area += s.Area;
+    if (tract.empty()) return std::string(what) + ": the tract has none";
+    for (std::size_t i = 0; i < tract.size(); ++i) {
+        double sum = 0.0;
+        for (const StratumAlone& s : strata) {
+            const std::vector<double>& v = s.*cells;
+            if (v.size() != tract.size()) return std::string(what) + ": a stratum alone has none";
+            sum += s.Area * v[i];
+        }
+        const double expected = sum / area;
+        if (std::abs(tract[i] - expected) > 1e-9 * std::abs(expected) + 1e-12)
+            return std::string(what) + " cell " + std::to_string(i) + ": tract " + std::to_string(tract[i]) +
+                   ", strata alone " + std::to_string(expected);
+    }
+    return {};
+}
+
+// A tract of three strata under special convention 7, each with its own
+// area, run as one group: its means and its log tally equal the sum of its
+// strata compiled alone, each weighted by its area over the tract's. On
+// threads each stratum compiles on a computation of its own and only the
+// first would make the log tally by itself; one after another the first
+// stratum's block serves them all.
+TEST_F(TractStrataOnThreads, ConventionSevenTractFiguresAreTheAreaWeightedSumOfItsStrataAlone) {
+    const std::vector<std::string> all = SaveStrata(-1, [](CQuorvelDoc& doc, int) { doc.SpecialConvention = 7; });
+    const std::vector<std::string> three(all.begin(), all.begin() + 3);
+    std::vector<StratumAlone> alone;
+    for (const std::string& path : three) {
+        alone.push_back(CompileAlone(path));
+        ASSERT_FALSE(alone.back().Logs.empty()) << "a stratum alone makes its log tally";
+        double logs = 0.0;
+        for (const double v : alone.back().Logs) logs += v;
+        EXPECT_GT(logs, 0.0) << path;
+    }
+    ASSERT_NE(alone[0].Area, alone[1].Area);
+    for (const int threads : {8, 1}) {
+        SCOPED_TRACE(threads);
+        StratifiedTractRequest request;
+        request.Files = three;
+        request.SplitChoice = 1;
+        request.Combined = 1;
+        request.Threads = threads;
+        std::vector<double> means, logs;
+        CStratifiedTractRun run(driver_);
+        run.inspectTract = [&](const CCruiseCalc& calc) {
+            means = MeanCells(calc);
+            logs = LogTallyCells(calc);
+        };
+        const StratifiedTractOutcome outcome = run.Run(request);
+        ASSERT_TRUE(outcome.Compiled);
+        EXPECT_EQ(outcome.Threads > 1, threads > 1);
+        EXPECT_EQ(FirstDifference("means", means, alone, &StratumAlone::Means), "");
+        EXPECT_EQ(FirstDifference("log tally", logs, alone, &StratumAlone::Logs), "");
+    }
 }
 
 // Each stratum's entries follow its own heading line, numbered and paged

@@ -81,14 +81,19 @@ std::string CategoryComboList(const std::string* names, std::size_t capacity, in
 void ColourTreeRow(SpreadOCX_To_DLL& grid, const CQuorvelDoc& doc, bool colouring, std::size_t tree, int firstCol,
                    int lastCol, int gridRow) {
     if (!colouring) return;
-    HSPREAD h = grid.GridWindow();
-    SSSetBorderRange(h, firstCol, gridRow, lastCol, gridRow, 15, 1, 0);
+    // The row is the wrapper's block; the cell operations after this one
+    // set the cursor cell of their own.
+    grid.SetCol(firstCol);
+    grid.SetRow(gridRow);
+    grid.SetCol2(lastCol);
+    grid.SetRow2(gridRow);
+    grid.SetBlockBorder(15, 1, 0);
     const std::uint8_t type = doc.TreeRecordType[tree];
     if (type == 2) {
-        SSSetColorRange(h, firstCol, gridRow, lastCol, gridRow, kLightYellow, SS_COLOR_DEFAULT);
-        if (doc.AlternateMeasurement == 2) SSSetLockRange(h, firstCol, gridRow, lastCol, gridRow, 1);
+        grid.SetBlockColor(kLightYellow, SS_COLOR_DEFAULT);
+        if (doc.AlternateMeasurement == 2) SSSetLockRange(grid.GridWindow(), firstCol, gridRow, lastCol, gridRow, 1);
     } else if (type != 1) {
-        SSSetColorRange(h, firstCol, gridRow, lastCol, gridRow, kLightGreen, SS_COLOR_DEFAULT);
+        grid.SetBlockColor(kLightGreen, SS_COLOR_DEFAULT);
     }
 }
 

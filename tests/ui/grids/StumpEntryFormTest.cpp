@@ -241,16 +241,14 @@ TEST_P(StumpRowColours, FollowTheDocumentsStateSwitch) {
     const StumpColourCase& c = GetParam();
     doc->AlternateMeasurement = c.pairing;
     doc->RecordTypesInUse = c.statesInUse;
-    doc->TreeRecordType[0] = 0;
-    doc->TreeRecordType[1] = 1;
-    doc->TreeRecordType[2] = 2;
+    qvtreeform::GiveFirstTreesStatesZeroToTwo(*doc);
     auto form = OpenStump();
     HSPREAD h = form->TreeGrid().GridWindow();
     const SSCOLORREF expected[3] = {c.state0, c.state1, c.state2};
     for (int row = 1; row <= 3; ++row) {
-        SSCOLORREF back = 0, fore = 0;
-        SSGetColor(h, form->ColumnOf(kScSpC), row, &back, &fore);
-        EXPECT_EQ(back, expected[row - 1]) << "row " << row;
+        // The border and colour run over the whole row.
+        qvtreeform::ExpectRowLook(h, row, {form->ColumnOf(kScSpC), kStumpGridColumns}, expected[row - 1],
+                                  c.statesInUse == 1);
         EXPECT_EQ(SSGetLock(h, form->ColumnOf(kScDbh), row), 0) << "only audits lock rows";
     }
 }

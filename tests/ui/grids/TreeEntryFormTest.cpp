@@ -501,6 +501,38 @@ TEST_F(TreeForm, TypedSmallPlotSizesAreClassedByTheTypedValue) {
     EXPECT_NEAR(form.fields.submerchPlotSize, ConvertUnits(0.2, -1, UnitAcreHectare, ToEnglish), 1e-9);
 }
 
+// A remeasurement colours each whole row, first column to last, by its
+// tree's state and draws a border round it; an audit locks its state 2 rows.
+// A cruise without a second measurement leaves its rows plain.
+TEST_F(TreeForm, RowsTakeTheirStatesColourAndBorderFromFirstToLastColumn) {
+    struct Case {
+        const char* name;
+        std::int16_t pairing;
+        SSCOLORREF state0, state1, state2;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"no second measurement", 0, SS_COLOR_DEFAULT, SS_COLOR_DEFAULT, SS_COLOR_DEFAULT, false},
+        {"remeasurement", 1, 0x82EB91u, SS_COLOR_DEFAULT, 0x80FFFFu, false},
+        {"audit", 2, 0x82EB91u, SS_COLOR_DEFAULT, 0x80FFFFu, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->AlternateMeasurement = c.pairing;
+        qvtreeform::GiveFirstTreesStatesZeroToTwo(*doc);
+        auto form = Open();
+        HSPREAD h = form->TreeGrid().GridWindow();
+        ASSERT_GE(SSGetMaxCols(h), kTreeGridColumns);
+        const SSCOLORREF expected[3] = {c.state0, c.state1, c.state2};
+        for (int row = 1; row <= 3; ++row) {
+            qvtreeform::ExpectRowLook(h, row, {1, kTreeGridColumns / 2, kTreeGridColumns}, expected[row - 1],
+                                      c.pairing != 0);
+            EXPECT_EQ(SSGetLock(h, form->ColumnOf(kColDbh), row) != 0, c.locked && row == 3) << "row " << row;
+        }
+        form->close();
+    }
+}
+
 TEST_F(TreeForm, RendersFilledPage) {
     for (std::size_t i = 0; i < 12; ++i) {
         doc->TreeSpecies[i] = i % 2 ? "WH" : "DF";

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -120,5 +121,30 @@ struct TreeFormFixture : ::testing::Test {
         form.SetCellText(form.ColumnOf(id), row, text);
     }
 };
+
+// The first three trees of the page in the states 0, 1 and 2.
+inline void GiveFirstTreesStatesZeroToTwo(CQuorvelDoc& doc) {
+    for (std::size_t i = 0; i < 3; ++i) doc.TreeRecordType[i] = static_cast<std::uint8_t>(i);
+}
+
+// The look a tree's state gives its grid row in the columns given: the
+// background, and the row's border (type 15, style 1, black) or none.
+inline void ExpectRowLook(HSPREAD h, int row, std::initializer_list<int> columns, SSCOLORREF background,
+                          bool bordered) {
+    for (const int col : columns) {
+        SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(col));
+        SSCOLORREF back = 0, fore = 0;
+        SSGetColor(h, col, row, &back, &fore);
+        EXPECT_EQ(back, background);
+        unsigned short type = 0, style = 0;
+        SSCOLORREF colour = 1;
+        SSGetBorder(h, col, row, &type, &style, &colour);
+        EXPECT_EQ(type, bordered ? 15 : 0);
+        if (bordered) {
+            EXPECT_EQ(style, 1);
+            EXPECT_EQ(colour, 0u);
+        }
+    }
+}
 
 }  // namespace qvtreeform
