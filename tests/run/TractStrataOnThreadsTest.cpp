@@ -358,6 +358,38 @@ TEST_F(TractStrataOnThreads, ConventionSevenTractFiguresAreTheAreaWeightedSumOfI
     }
 }
 
+// Only the run's first stratum decides whether the tract tallies logs: one
+// computation going through the strata keeps the block its first stratum
+// made, and a later stratum of the convention makes none. On threads the
+// records are the same as on one thread in either order.
+TEST_F(TractStrataOnThreads, OnlyAFirstStratumOfConventionSevenGivesTheRunItsLogTally) {
+    struct Case {
+        const char* name;
+        int conventionStratum;
+        bool logTally;
+    };
+    const Case cases[] = {{"first stratum", 0, true}, {"a later stratum", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> all = SaveStrata(-1, [&](CQuorvelDoc& doc, int k) {
+            doc.SpecialConvention = k == c.conventionStratum ? 7 : 0;
+        });
+        StratifiedTractRequest request;
+        request.Files.assign(all.begin(), all.begin() + 3);
+        request.SplitChoice = 1;
+        const TractFiles one = Run(request, 1);
+        ASSERT_TRUE(one.Outcome.Compiled);
+        const TractFiles many = Run(request, 8);
+        ASSERT_TRUE(many.Outcome.Compiled);
+        EXPECT_GT(many.Outcome.Threads, 1);
+        const std::size_t size = tract_record::kBaseSize + (c.logTally ? tract_record::kLogTallyBytes : 0);
+        EXPECT_EQ(one.RecordSize, size);
+        EXPECT_EQ(many.RecordSize, size);
+        EXPECT_TRUE(one.Accumulation == many.Accumulation) << "the accumulation records differ";
+        EXPECT_TRUE(one.Report == many.Report) << "the reports differ";
+    }
+}
+
 // Each stratum's entries follow its own heading line, numbered and paged
 // on from the strata before it.
 TEST_F(TractStrataOnThreads, AStratumsRunErrorsStayInItsPlace) {
