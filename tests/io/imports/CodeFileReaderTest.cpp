@@ -807,6 +807,34 @@ TEST_F(CodeFileRoundTrip, LongValueLinesReadBackWhole) {
     EXPECT_EQ(doc->TemplatePath, source->TemplatePath);
 }
 
+// The descriptor line's data-format name stands before the row count: a
+// document whose name is empty (the tract dialog lets it be cleared) or only
+// special characters writes "GENERIC" there, so the rows and every value
+// after them stay in their places.
+TEST_F(CodeFileRoundTrip, EmptyDataFormatNameKeepsTheValuesAfterIt) {
+    for (const char* name : {"", " # "}) {
+        SCOPED_TRACE(std::string("\"") + name + "\"");
+        auto source = std::make_unique<CQuorvelDoc>();
+        source->ResetDocumentDefaults(0);
+        qvtest::BuildSmallCruise(*source);
+        source->DescriptorDataFormat = name;
+        source->DefaultNestedSizeIsBaf[0] = 1;
+        source->DefaultNestedSizes[0] = 20.0;
+        source->DefaultNestedSizeLimits[0] = 8.0f;
+        source->DbhLimitPlotSizes.stratumName = "FIRSTREC";
+        const std::string path = WriteCodes(*source, 5);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->SuppressMessages = 1;
+        ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
+        EXPECT_EQ(doc->DescriptorDataFormat, "GENERIC");
+        EXPECT_EQ(doc->DescriptorHeader, source->DescriptorHeader);
+        EXPECT_DOUBLE_EQ(doc->DefaultNestedSizes[0], 20.0);
+        EXPECT_FLOAT_EQ(doc->DefaultNestedSizeLimits[0], 8.0f);
+        EXPECT_EQ(doc->DbhLimitPlotSizes.stratumName, "FIRSTREC");
+    }
+}
+
 // A professional file met by a document with plots keeps the document's
 // custom definitions and loads the rest.
 TEST_F(CodeFileRoundTrip, DocumentWithPlotsKeepsItsCustomDefinitions) {
