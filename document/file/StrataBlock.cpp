@@ -10,6 +10,7 @@
 #include "core/CruiseCodes.h"
 #include "core/StringHelpers.h"
 #include "document/file/CustomByteBlocks.h"
+#include "document/model/DataFormatName.h"
 #include "document/model/LoadRepairs.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
@@ -66,10 +67,7 @@ const char kDefaultDescriptorHeader[] =
     "Login\tPassword\tOwner\tProperty\tForest\tCompartment\tTract\tStand\tTemplateID\tDirectives\tActions\tDataFormat\t";
 const char kDefaultDescriptorRow[] = "\t\t\t\t\t\t\t\t\t\t\t\t";
 
-void CleanFormatName(std::string& name) {
-    StripSpecialCharacters(name, 1, 1);
-    if (name.empty()) name = "GENERIC";
-}
+void CleanFormatName(std::string& name) { name = DataFormatNameOnFile(name); }
 
 }  // namespace
 

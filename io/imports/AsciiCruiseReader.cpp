@@ -22,7 +22,9 @@ namespace {
 constexpr char kSignature[] = "QuorvelStandardAsciiPlotPointDataImportFile";
 
 // Lines whose first word is made of these characters only are the records
-// the writer separates by blanks; their values may hold commas and bars.
+// the writer separates by blanks; their values may hold commas and bars. A
+// prefix followed by a bar or a comma (blanks between allowed) starts a line
+// split at that delimiter all the same.
 bool IsBlankSeparatedPrefix(const char* line) {
     const char* p = line;
     while (*p == ' ') ++p;
@@ -31,7 +33,9 @@ bool IsBlankSeparatedPrefix(const char* line) {
         if (std::strchr("*^?!%#&+@[]", *p) == nullptr) return false;
         ++p;
     }
-    return p != start;
+    if (p == start) return false;
+    while (*p == ' ') ++p;
+    return *p != '|' && *p != ',';
 }
 
 }  // namespace

@@ -344,8 +344,10 @@ bool Reader::TreeRecordIsSound() {
     const auto check = [&](auto const& fields) {
         for (const int k : fields) {
             if (k > n) break;
+            // An empty value of a line split at bars or commas is 0, as
+            // an absent value is; only text that is not a number is a slip.
             const std::string value = Field(k);
-            if (IsWholeNumber(value)) continue;
+            if (value.empty() || IsWholeNumber(value)) continue;
             Report(where + "field " + std::to_string(k) + ": \"" + value +
                    "\" is not a number. The tree record was not read.");
             return false;

@@ -98,9 +98,10 @@ private:
     bool PlotExtension();
     bool PlotCustomString();
     bool TreeRecord();
-    // False after an error line when a numeric field of the tree record is
-    // not wholly a number, or the record is one field short of the file's
-    // first tree record: such a tree is not read.
+    // False after an error line when a numeric field of the tree record
+    // holds text that is not a number (an empty value is 0), or the record
+    // is shorter than the file's first tree record and its last fields are
+    // not those of a shorter record: such a tree is not read.
     bool TreeRecordIsSound();
     bool TreeExtension();
     // Notes a tree category name of the file (list 0 category A, 1 category

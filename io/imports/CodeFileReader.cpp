@@ -15,6 +15,7 @@
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
 #include "document/model/BuiltinFunctions.h"
+#include "document/model/DataFormatName.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/MainFrameLink.h"
 #include "document/settings/MainFrameSettings.h"
@@ -730,8 +731,7 @@ bool Loader::Extension() {
             QuickGradeLogLengthDecimetres = d.DefaultLogLengthDecimetres;
         }
         if (n >= 4) {
-            std::string id = Cleaned(in_.Field(3));
-            d.DescriptorDataFormat = id.empty() ? std::string("GENERIC") : id.substr(0, 64);
+            d.DescriptorDataFormat = DataFormatNameOnFile(in_.Field(3)).substr(0, 64);
         }
         if (n >= 5) {
             // The writer lists the rows the descriptor holds: at most twelve.

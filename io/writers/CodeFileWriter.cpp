@@ -10,6 +10,7 @@
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
+#include "document/model/DataFormatName.h"
 #include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/profiles/StemProfile.h"
@@ -411,7 +412,7 @@ void WriteProfessionalExtension(const CQuorvelDoc& doc, TextOutput& out, const L
     const unsigned flags = (doc.DefaultHeightsAreAboveStump != 0 ? 1u : 0u) + (doc.DefaultSetCountToOne != 0 ? 2u : 0u);
     out.Printf("%u %7.2f %7.2f %s %d\n", flags, static_cast<double>(doc.DefaultLogLengthFeet),
                static_cast<double>(doc.DefaultLogLengthDecimetres),
-               WithoutBlanks(OneLine(doc.DescriptorDataFormat)).c_str(), static_cast<int>(keys.size()));
+               DataFormatNameOnFile(doc.DescriptorDataFormat).c_str(), static_cast<int>(keys.size()));
     WriteDescriptorRows(doc, out, keys);
 
     out.Printf("%u\n", unsigned{doc.DefaultNestedSizeCount});

@@ -2,11 +2,17 @@
 // older writer may give it (not only as our writer writes it): plot records
 // of 3 to 8 fields, the plot extension at each of its field-count steps,
 // plot locations of 5 to 7 fields, tree extensions and custom values, grade
-// records of 7 to 20 segments, the three delimiters and both line ends.
+// records of 7 to 20 segments, the three delimiters and both line ends;
+// each field of a plot and a tree record at its bounds, in every cruise
+// method and both layouts of a tree; empty values of a delimited line.
 #include "tests/io/imports/ImportTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -128,6 +134,13 @@ TEST_F(ImportTest, DelimitersAndLineEnds) {
         {"bars", "Plot0|0.1|0.01\r\n*|N|P1|-84|45\r\nWO|2|12.5|32|32|0|8|78|SL|0|60|0|0|No|No|No|0|5\r\n"},
         {"commas", "Plot0,0.1,0.01\r\n*,N,P1,-84,45\r\nWO,2,12.5,32,32,0,8,78,SL,0,60,0,0,No,No,No,0,5\r\n"},
         {"runs of blanks", "Plot0   0.1  0.01\r\n*  N   P1 -84  45\r\nWO  2 12.5 32 32 0 8 78 SL 0 60 0 0 No No No 0 5\r\n"},
+        {"trailing blanks", "Plot0 0.1 0.01   \r\n* N P1 -84 45  \r\nWO 2 12.5 32 32 0 8 78 SL 0 60 0 0 No No No 0 5 \r\n"},
+        {"blanks around bars",
+         "Plot0 | 0.1 | 0.01\r\n* | N | P1 | -84 | 45\r\nWO | 2 | 12.5 | 32 | 32 | 0 | 8 | 78 | SL | 0 | 60 | 0 | 0 | No | "
+         "No | No | 0 | 5 \r\n"},
+        // A control character ends a line split at bars or commas.
+        {"a tab after the last bar field",
+         "Plot0|0.1|0.01\r\n*|N|P1|-84|45\r\nWO|2|12.5|32|32|0|8|78|SL|0|60|0|0|No|No|No|0|5\tchecked|twice\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,6 +288,350 @@ TEST_F(ImportTest, CustomTreeValuesInOneOrSeveralTriples) {
     EXPECT_EQ(doc->CustomTreeTexts[0][0], "Fork");
     EXPECT_EQ(doc->CustomTreeTexts[0][1], "Lean");
     EXPECT_DOUBLE_EQ(doc->CustomTreeValues[1][1], 4.5);
+}
+
+// A plot record in each cruise method: a factor is held to 1.5 to 65 as the
+// file gives it, a size of 0 or less takes the parameter's, and the
+// pulpwood plot follows the method (a double point cruise's pulpwood plot is
+// a point or the main plot, a stump cruise's always the main plot).
+TEST_F(ImportTest, PlotRecordsOfEachCruiseMethod) {
+    const struct {
+        int method;
+        const char* pendingMain;
+        const char* line;
+        double main;
+        int pulpwoodKind;
+        double pulpwood;
+        const char* message;
+        int result = 0;
+    } cases[] = {
+        {1, "10", "POINT 1.5 0.01", 1.5, 1, 5.0, ""},
+        {1, "10", "POINT 65 0.01", 65.0, 1, 5.0, ""},
+        {1, "10", "POINT 65.5 0.01", 10.0, 1, 5.0, "BAF is out of range."},
+        {1, "10", "POINT 1.4 0.01", 10.0, 1, 5.0, "BAF is out of range."},
+        {1, "10", "POINT 0 0.01", 10.0, 1, 5.0, ""},
+        {1, "10", "POINT 20 0.01 MAIN 0", 20.0, 2, 20.0, ""},
+        {1, "10", "POINT 20 0.01 POINT 80", 20.0, 1, 5.0, "BAF is out of range."},
+        {1, "10", "POINT 20 0.01 POINT 0", 20.0, 1, 5.0, ""},
+        {1, "10", "POINT 20 0.01 PLOT 0.1", 20.0, 0, 0.1, ""},
+        {1, "10", "POINT 20 0.01 BOGUS 1", 0, 0, 0, "Fatal error. Unknown pulpwood plot type.", 1},
+        {2, "10", "VOLUME 20 0.01", 20.0, 1, 5.0, ""},
+        {2, "10", "VOLUME 20 0.01 POINT 8", 20.0, 1, 8.0, ""},
+        {2, "10", "COUNT 20 0.01 PLOT 0.1", 20.0, 2, 20.0,
+         "Pulpwood plot type must be Point or Main for a double point sample cruise."},
+        {3, "0.2", "PLOT 0.1 0.01", 0.1, 2, 0.1, ""},
+        {3, "0.2", "PLOT 0.1 0.01 POINT 10", 0.1, 2, 0.1, "Pulpwood plot type must be Main for a stump cruise."},
+        {3, "0.2", "PLOT 0.1 0.01 MAIN 0.3", 0.1, 2, 0.3, ""},
+        {0, "0.2", "PLOT 80 0.01", 80.0, 1, 5.0, ""},
+        {0, "0.2", "PLOT -1 0.01", 0.2, 1, 5.0, ""},
+        {0, "0.2", "PLOT 0.2 2000", 0.2, 1, 5.0, "Reproduction plot size is out of range."},
+        {0, "0.2", "PLOT 0.2 0.01 2000 POINT 0 KEEP 1", 0.2, 1, 5.0, "Sub-merch plot size is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        const auto run = Import(std::string(kHeader) + "/| 04| CruiseType | " + std::to_string(c.method) + "\r\n" +
+                                "/| 06| MainPlotSz-BAF | " + c.pendingMain + "\r\n/| 08| PulpwoodPlotType | 1\r\n" +
+                                "/| 09| PulpwoodPlotSz-BAF | 5\r\n/| 13| UseSeparatePwPlot | 1\r\n" + c.line + "\r\n");
+        ASSERT_EQ(run.result, c.result) << run.errorText;
+        if (*c.message) {
+            EXPECT_EQ(run.errors, 1) << run.errorText;
+            EXPECT_NE(run.errorText.find(std::string("      : ") + c.message + "\n"), std::string::npos) << run.errorText;
+        } else {
+            EXPECT_EQ(run.errors, 0) << run.errorText;
+        }
+        if (c.result != 0) continue;
+        Plot(0);
+        EXPECT_NEAR(doc->PlotSize, c.main, 1e-9);
+        EXPECT_EQ(doc->PwPlotKind, c.pulpwoodKind);
+        EXPECT_NEAR(doc->PwPlotSize, c.pulpwood, 1e-9);
+    }
+}
+
+// A tree record with one field changed, read after the given parameter
+// records and a plot: the tree's value and the one message expected.
+class TreeFieldTest : public ImportTest {
+protected:
+    using Get = std::function<double(const CQuorvelDoc&)>;
+    struct FieldCase {
+        int field;  // 0: the value is added to the record's end
+        const char* value;
+        const Get& get;
+        double expected;
+        const char* message;
+    };
+    void ExpectFieldCases(const std::string& parameters, const std::vector<std::string>& record,
+                          std::initializer_list<FieldCase> cases) {
+        for (const FieldCase& c : cases) {
+            std::vector<std::string> fields = record;
+            if (c.field > 0) fields[static_cast<std::size_t>(c.field - 1)] = c.value;
+            if (c.field == 0) fields.emplace_back(c.value);
+            std::string line;
+            for (const std::string& f : fields) line += (line.empty() ? "" : " ") + f;
+            SCOPED_TRACE(line);
+            doc = std::make_unique<CQuorvelDoc>();
+            doc->ResetDocumentDefaults(0);
+            const auto run = Import(std::string(kHeader) + parameters + "Plot0 0.1 0.01\r\n" + line + "\r\n");
+            ASSERT_EQ(run.result, 0) << run.errorText;
+            EXPECT_EQ(run.errors, *c.message ? 1 : 0) << run.errorText;
+            if (*c.message) {
+                EXPECT_NE(run.errorText.find(std::string("      : ") + c.message + "\n"), std::string::npos)
+                    << run.errorText;
+            }
+            Plot(0);
+            Page(0);
+            EXPECT_NEAR(c.get(*doc), c.expected, 1e-4);
+            EXPECT_EQ(doc->TreeSpecies[0], "WO");
+        }
+    }
+};
+
+// Each field of a standard tree record at its bound and past it: the bound
+// is kept, a value past it is held to the bound (or 0) with the field's own
+// message; words of any case; fractions rounded where the field is whole.
+TEST_F(TreeFieldTest, StandardFieldsAtTheirBounds) {
+    const Get count = [](const CQuorvelDoc& d) { return d.TreeCount[0]; };
+    const Get dbh = [](const CQuorvelDoc& d) { return d.TreeDbh[0]; };
+    const Get hm = [](const CQuorvelDoc& d) { return d.TreeMerchHeight[0]; };
+    const Get hs = [](const CQuorvelDoc& d) { return d.TreeSawHeight[0]; };
+    const Get hp = [](const CQuorvelDoc& d) { return d.TreePulpHeight[0]; };
+    const Get tm = [](const CQuorvelDoc& d) { return d.TreeTm[0]; };
+    const Get fc = [](const CQuorvelDoc& d) { return d.TreeFormClass[0]; };
+    const Get product = [](const CQuorvelDoc& d) { return d.TreeProduct[0]; };
+    const Get age = [](const CQuorvelDoc& d) { return d.TreeAge[0]; };
+    const Get ht = [](const CQuorvelDoc& d) { return d.TreeHeight[0]; };
+    const Get radg = [](const CQuorvelDoc& d) { return d.TreeRadialGrowth[0]; };
+    const Get sgb = [](const CQuorvelDoc& d) { return d.TreeBarkThickness[0]; };
+    const Get rp = [](const CQuorvelDoc& d) { return d.TreeRp[0]; };
+    const Get op = [](const CQuorvelDoc& d) { return d.TreeOp[0]; };
+    const Get po = [](const CQuorvelDoc& d) { return d.TreePo[0]; };
+    const Get status = [](const CQuorvelDoc& d) { return d.TreeRecordType[0]; };
+    const Get defect = [](const CQuorvelDoc& d) { return d.TreeDefect[0]; };
+    ExpectFieldCases("", {"WO", "1", "12.0", "32", "32", "0", "8", "78", "SL", "0", "60", "0", "0", "No", "No", "No", "0", "5"},
+                     {
+                         {2, "9999", count, 9999, ""},
+                         {2, "10000", count, 9999, "Frequency field value is out of range."},
+                         {3, "-0.5", dbh, 0, "Dbh field value is out of range."},
+                         {4, "999", hm, 999, ""},
+                         {4, "1000", hm, 999, "Hm field value is out of range."},
+                         {5, "1000", hs, 999, "Hs field value is out of range."},
+                         {6, "1000", hp, 999, "Hp field value is out of range."},
+                         {7, "98.6", tm, 99, ""},
+                         {7, "7.5", tm, 8, ""},
+                         {7, "100", tm, 99, "Tm field value is out of range."},
+                         {8, "99", fc, 99, ""},
+                         {9, "pulpwood", product, 1, ""},
+                         {9, "(none)", product, 5, ""},
+                         {9, "cull", product, 5, ""},
+                         {9, "ZZ", product, 0, "Illegal product field code."},
+                         {10, "999", age, 999, ""},
+                         {10, "12.5", age, 13, ""},
+                         {10, "1000", age, 999, "Age field value is out of range."},
+                         {11, "1000", ht, 999, "Ht field value is out of range."},
+                         {12, "19.99", radg, 19.99, ""},
+                         {13, "9.9", sgb, 9.9, ""},
+                         {13, "10", sgb, 9.9, "SgB field value is out of range."},
+                         {14, "y", rp, 1, ""},
+                         {14, "maybe", rp, 0, "Illegal Rp field code."},
+                         {15, "1", op, 1, ""},
+                         {15, "x", op, 0, "Illegal Op field code."},
+                         {16, "YES", po, 1, ""},
+                         {16, "Q", po, 0, "Illegal Pw only field code."},
+                         {17, "15", status, 15, ""},
+                         {17, "16", status, 0, "Illegal tree type"},
+                         {18, "99", defect, 99, ""},
+                         {18, "100", defect, 0, "Percent defect is out of range."},
+                     });
+}
+
+// The stump cruise's tree record: stump diameter and height first, a
+// product word (no file codes and no "CULL"), fields past the fourteenth
+// not read.
+TEST_F(TreeFieldTest, StumpFieldsAtTheirBounds) {
+    const Get diameter = [](const CQuorvelDoc& d) { return d.TreePulpHeight[0]; };
+    const Get height = [](const CQuorvelDoc& d) { return d.TreeSawHeight[0]; };
+    const Get product = [](const CQuorvelDoc& d) { return d.TreeProduct[0]; };
+    const Get radg = [](const CQuorvelDoc& d) { return d.TreeRadialGrowth[0]; };
+    const Get op = [](const CQuorvelDoc& d) { return d.TreeOp[0]; };
+    const Get statusAndDefect = [](const CQuorvelDoc& d) { return d.TreeRecordType[0] * 1000 + d.TreeDefect[0]; };
+    ExpectFieldCases("/| 04| CruiseType | 3\r\n/| 50| TreeProductCodes | XA XB XC XD XE\r\n",
+                     {"WO", "1", "14", "0.5", "SL", "12", "32", "78", "5", "60", "0.2", "0.2", "0", "0", "0"},
+                     {
+                         {3, "99.9", diameter, 99.9, ""},
+                         {3, "100", diameter, 99.9, "Stump diameter field value is out of range."},
+                         {4, "9.9", height, 9.9, ""},
+                         {4, "10", height, 9.9, "Stump height field is ou of range."},
+                         {5, "sawlog", product, 4, ""},
+                         {5, "CL", product, 5, ""},
+                         {5, "CULL", product, 0, "Illegal product field code."},
+                         {5, "XA", product, 0, "Illegal product field code."},
+                         {11, "9.99", radg, 9.99, ""},
+                         {14, "5", op, 5, ""},
+                         {0, "Yes 3 50", statusAndDefect, 0, ""},
+                     });
+}
+
+// A line split at bars or commas may leave a value empty: an empty number
+// is 0, an empty flag is no, an empty product is none given. The tree is
+// read, nothing is said, and no other field moves.
+TEST_F(ImportTest, EmptyValuesOfADelimitedTreeLine) {
+    const struct {
+        const char* line;
+        float hm, hs, hp, age, radg;
+        int product, flags, status, defect;
+    } cases[] = {
+        {"WO|1|12.0|32|||8|78|SL|0|60|0|0|No|No|No|0|5", 32, 0, 0, 0, 0, 4, 0, 0, 5},
+        {"WO|1|12.0|32|32|0|8|78||7|60|0|0|No|No|No|0|5", 32, 32, 0, 7, 0, 0, 0, 0, 5},
+        {"WO|1|12.0|32|32|0|8|78|SL|0|60|0|0|||", 32, 32, 0, 0, 0, 4, 0, 0, 0},
+        {"WO,1,12.0,32,32,0,8,78,SL,,60,,,Yes,No,No,,", 32, 32, 0, 0, 0, 4, 1, 0, 0},
+        {"WO|1|12.0|   |32|0|8|78|SL|0|60|0.25|0|No|No|No|2|", 0, 32, 0, 0, 0.25f, 4, 0, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        const auto run = Import(std::string(kHeader) + "Plot0|0.1|0.01\r\n" + c.line + "\r\nHI|2|9.0|32|32|0|8|78|SL|0|60|0|0|No|No|No|0|1\r\n");
+        ASSERT_EQ(run.result, 0) << run.errorText;
+        EXPECT_EQ(run.errors, 0) << run.errorText;
+        Plot(0);
+        Page(0);
+        EXPECT_EQ(doc->TreeSpecies[0], "WO");
+        EXPECT_EQ(doc->TreeCount[0], 1);
+        EXPECT_FLOAT_EQ(doc->TreeDbh[0], 12.0f);
+        EXPECT_FLOAT_EQ(doc->TreeMerchHeight[0], c.hm);
+        EXPECT_FLOAT_EQ(doc->TreeSawHeight[0], c.hs);
+        EXPECT_FLOAT_EQ(doc->TreePulpHeight[0], c.hp);
+        EXPECT_EQ(doc->TreeAge[0], c.age);
+        EXPECT_FLOAT_EQ(doc->TreeRadialGrowth[0], c.radg);
+        EXPECT_FLOAT_EQ(doc->TreeHeight[0], 60.0f);
+        EXPECT_EQ(doc->TreeProduct[0], c.product);
+        EXPECT_EQ(doc->TreeRp[0], c.flags);
+        EXPECT_EQ(doc->TreeRecordType[0], c.status);
+        EXPECT_EQ(doc->TreeDefect[0], c.defect);
+        EXPECT_EQ(doc->TreeSpecies[1], "HI");
+        EXPECT_EQ(doc->TreeDefect[1], 1);
+    }
+}
+
+// Parameter records of 4 or 6 fields, split at bars, commas or blanks; the
+// record number with or without its leading zero; a number the record kind
+// does not have is fatal, as is a record of 5 fields.
+TEST_F(ImportTest, ParameterRecordShapes) {
+    const struct {
+        const char* header;
+        const char* line;
+        double area;
+        const char* fatal;
+    } cases[] = {
+        {"StandardCruise", "/| 05| TractArea | 75", 75.0, ""},
+        {"StandardCruise", "/| 5| TractArea | 75", 75.0, ""},
+        {"StandardCruise", "/| 05| TractArea | 75 | spare | spare", 75.0, ""},
+        {"StandardCruise", "/ 05 TractArea 75", 75.0, ""},
+        {"StandardCruise", "/,05,TractArea,75", 75.0, ""},
+        {"StandardCruise-Metric", "/| 05| TractArea | 10", 24.71, ""},
+        {"StandardCruise", "/| 99| Comment | 75", 1.0, ""},
+        {"StandardCruise", "/| 05| TractArea | 75 | spare", 0, "Fatal error. Cruise parameter record does not have 4 data fields."},
+        {"StandardCruise", "/| 23| Unknown | 75", 0, "Fatal error. Illegal cruise parameter record type."},
+        {"StandardCruise", "~| 04| CruiseType | 1", 0, "Fatal error. Illegal cruise parameter record type."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->TractArea = 1.0;
+        const auto run = Import(std::string(qvtest::kSignature) + c.header + "\r\n" + c.line + "\r\nPlot0 0.1 0.01\r\n");
+        ASSERT_EQ(run.result, *c.fatal ? 1 : 0) << run.errorText;
+        if (*c.fatal) {
+            EXPECT_NE(run.errorText.find(std::string("      : ") + c.fatal + "\n"), std::string::npos) << run.errorText;
+            continue;
+        }
+        EXPECT_EQ(run.errors, 0) << run.errorText;
+        EXPECT_NEAR(doc->TractArea, c.area, 0.01);
+    }
+}
+
+// Directives by their field counts: each keyword takes its own count, any
+// other is fatal; the keyword in any case; a stratum name cut to 20
+// characters; a metric file's hectares.
+TEST_F(ImportTest, DirectiveShapes) {
+    const char* const kWrongCount = "Fatal error. Import directive statement does not have correct number of fields";
+    const struct {
+        const char* header;
+        const char* line;
+        const char* stratum;
+        double area;
+        const char* fatal;
+    } cases[] = {
+        {"StandardCruise", "@ stratumacres Ridge 12.5", "Ridge", 12.5, ""},
+        {"StandardCruise-Metric", "@ STRATUMACRES Ridge 10", "Ridge", 24.71, ""},
+        {"StandardCruise", "@ STRATUM ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRST", 1.0, ""},
+        {"StandardCruise", "@ STRATUM", "", 0, kWrongCount},
+        {"StandardCruise", "@ STRATUM Ridge 5 more", "", 0, kWrongCount},
+        {"StandardCruise", "@ STRATUMACRES Ridge", "", 0, kWrongCount},
+        {"StandardCruise", "@ SETACRESTO", "", 0, kWrongCount},
+        {"StandardCruise", "@ ADDACRES 1 2", "", 0, kWrongCount},
+        {"StandardCruise", "@ RESET 1", "", 0, "Fatal error. Import directive is not recognized."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        const auto run = Import(std::string(qvtest::kSignature) + c.header + "\r\n" + c.line + "\r\n");
+        ASSERT_EQ(run.result, *c.fatal ? 1 : 0) << run.errorText;
+        if (*c.fatal) {
+            EXPECT_NE(run.errorText.find(std::string("      : ") + c.fatal + "\n"), std::string::npos) << run.errorText;
+            continue;
+        }
+        const auto it = std::find(doc->StratumNames.begin(), doc->StratumNames.end(), c.stratum);
+        ASSERT_NE(it, doc->StratumNames.end());
+        EXPECT_NEAR(doc->StratumAreas[static_cast<std::size_t>(it - doc->StratumNames.begin())], c.area, 0.01);
+    }
+}
+
+// The plot extension in the writer's full form of 49 tokens (and without
+// its last, which the writer leaves out for an empty default species): the
+// dbh-limit plot sizes by their kinds and the dbh limits come from a metric
+// file in acres, factors and inches.
+TEST_F(ImportTest, PlotExtensionInItsFullForm) {
+    const auto extension = [](const char* sizes, const char* limits, const char* tail) {
+        return std::string("# 160 5 1 0 0 1001 12 30 0 0 0 1 4 1 0 0 0 0 03/14/2024-08:10:00 03/14/2024-08:40:00 "
+                           "03/14/2024-08:10:00 03/14/2024-08:40:00 2 1 0 0 0 0 0 0 0 ") +
+               sizes + " 0 0 0 0 0 0 " + limits + " 0 0 0 0 0 0 " + tail + "\r\n";
+    };
+    const struct {
+        const char* header;
+        std::string line;
+        double factor, area;
+        float limit;
+        int product;
+        const char* species;
+    } cases[] = {
+        {"StandardCruise", extension("10 0.05", "6 12", "3 RO"), 10.0, 0.05, 6.0f, 3, "RO"},
+        {"StandardCruise-Metric", extension("2.3 0.02", "15.24 30.48", "3 RO"), 2.3 * 4.355999999538659,
+         0.02 / 0.40468564224, 6.0f, 3, "RO"},
+        {"StandardCruise", extension("10 0.05", "6 12", "4"), 10.0, 0.05, 6.0f, 4, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        const auto run = Import(std::string(qvtest::kSignature) + c.header + "\r\nPlot0 0.1 0.01\r\n" + c.line);
+        ASSERT_EQ(run.result, 0) << run.errorText;
+        EXPECT_EQ(run.errors, 0) << run.errorText;
+        Plot(0);
+        EXPECT_EQ(doc->NestedSizeCount, 2);
+        EXPECT_EQ(doc->NestedSizeIsBaf[0], 1);
+        EXPECT_EQ(doc->NestedSizeIsBaf[1], 0);
+        EXPECT_NEAR(doc->NestedSizes[0], c.factor, 1e-6);
+        EXPECT_NEAR(doc->NestedSizes[1], c.area, 1e-6);
+        EXPECT_NEAR(doc->NestedSizeLimits[0], c.limit, 1e-4);
+        EXPECT_NEAR(doc->NestedSizeLimits[1], 2 * c.limit, 1e-4);
+        EXPECT_EQ(doc->PlotDefaultProduct, c.product);
+        EXPECT_EQ(doc->PlotDefaultSpecies, c.species);
+        EXPECT_EQ(doc->PlotFrequency, 4);
+        EXPECT_EQ(doc->MaxLogs, 12);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The parameter and code file reader: its line tokens and fixed-width
 // entries, small hand-written files for the header, code entries and
 // parameter lines, and whole files of the code-file writer read back.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "io/imports/CodeFileReader.h"
 #include "io/writers/CodeFileWriter.h"
@@ -78,6 +83,7 @@ struct SmallFile {
     std::string counts;  // the three count lines, after a version mark
     std::vector<std::string> species = {"LP   ", "     ", "WO   "};
     int speciesLines = 50;
+    std::vector<std::string> products = {"PW ", "SL ", "CT ", "PL ", "AA ", "~~~", "~~~", "~~~", "~~~", "~~~"};
     std::vector<std::string> params = std::vector<std::string>(33, "0");
     std::string tail = "2 0\r\nUPLAND, 80.5\r\nBottom Land, 12\r\n";
 
@@ -86,8 +92,7 @@ struct SmallFile {
         for (int i = 0; i < speciesLines; ++i)
             t += (i < static_cast<int>(species.size()) ? species[static_cast<std::size_t>(i)] : std::string("~~~~~")) +
                  "\r\n";
-        for (const char* p : {"PW ", "SL ", "CT ", "PL ", "AA ", "~~~", "~~~", "~~~", "~~~", "~~~"})
-            t += std::string(p) + "\r\n";
+        for (const std::string& p : products) t += p + "\r\n";
         for (const std::string& p : params) t += p + "\r\n";
         return t + tail;
     }
@@ -192,6 +197,12 @@ TEST_F(CodeFileLoad, MalformedFilesLeaveTheDocumentAsItWas) {
         {"SectionLineOfFourFields", variant([](SmallFile& f) { f.tail = "2 0 1 1\r\n"; })},
         {"StratumLineOfThreeFields", variant([](SmallFile& f) { f.tail = "1 0\r\nA, 1, 2\r\n"; })},
         {"LastLineCut", variant([](SmallFile& f) { f.tail = "1 0\r\nA, 1"; })},
+        // Every line of the file must end in CR LF; line feeds alone do not.
+        {"LineFeedsOnly", [&] {
+             std::string text = variant([](SmallFile&) {});
+             text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+             return text;
+         }()},
     };
     doc->TractId = "Kept Tract";
     doc->SpeciesCodes[0] = "ZZ";
@@ -277,6 +288,212 @@ TEST_F(CodeFileLoad, ExtensionLevelsReadTheirBlocksOnly) {
         EXPECT_EQ(doc->TemplatePath, c.templateText);
         EXPECT_EQ(doc->SpecialConvention, c.convention < 0 ? 0 : c.convention);
         if (c.convention >= 0) EXPECT_FLOAT_EQ(doc->VolumePointCost, 2.5f);
+    }
+}
+
+// Header and count shapes: a version-2 file's species entries of five
+// characters or of three (where three blanks are an entry to skip), the
+// count line without a product width (3), and product entries of the width
+// it names, whose empty entries are tildes as wide.
+TEST_F(CodeFileLoad, HeaderAndCountLineShapes) {
+    const std::vector<std::string> products3 = {"PW ", "SL ", "CT ", "PL ", "AA ", "~~~", "~~~", "~~~", "~~~", "~~~"};
+    const struct {
+        const char* version;
+        const char* counts;
+        std::vector<std::string> species;
+        std::vector<std::string> products;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"Ver2", "3:3\r\n3\r\n10\r\n", {"LP   ", "     ", "WO   "}, products3, {"LP", "", "WO"}},
+        {"Ver2", "3:3\r\n3\r\n10\r\n", {"LP ", "   ", "WO "}, products3, {"LP", "WO", ""}},
+        {"Ver3-5", "3\r\n3\r\n10\r\n", {"LP   ", "     ", "WO   "}, products3, {"LP", "", "WO"}},
+        {"Ver3-5", "3:4\r\n3\r\n10\r\n", {"LP   ", "     ", "WO   "},
+         {"PW  ", "SL  ", "CT  ", "PL  ", "AA  ", "~~~~", "~~~~", "~~~~", "~~~~", "~~~~"}, {"LP", "", "WO"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + c.counts + c.species[0] + "|" + c.products[1]);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->SuppressMessages = 1;
+        SmallFile f;
+        f.header += c.version;
+        f.counts = c.counts;
+        f.species = c.species;
+        f.speciesLines = 3;
+        f.products = c.products;
+        ASSERT_EQ(Load(f.Text()), kCodeFileLoaded);
+        const std::vector<std::string> species(doc->SpeciesCodes.begin(), doc->SpeciesCodes.begin() + 3);
+        EXPECT_EQ(species, c.codes);
+        const std::vector<std::string> codes(doc->ProductCodes.begin(), doc->ProductCodes.begin() + 6);
+        EXPECT_EQ(codes, (std::vector<std::string>{"PW", "SL", "CT", "PL", "AA", "CL"}));
+        EXPECT_EQ(doc->StratumNames, (std::vector<std::string>{"Unknown", "UPLAND", "Bottom Land"}));
+    }
+}
+
+// Cruise parameter lines at their bounds and rules: a sub-merchantable size
+// out of range takes the program's default, double sampling by total basal
+// area in a double point cruise turns the separate pulpwood plot off, the
+// stopper is at most 3, the confidence is a whole percent.
+TEST_F(CodeFileLoad, CruiseParameterLineBounds) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, const char*>> lines;
+        int system;
+        std::function<double(const CQuorvelDoc&)> get;
+        double expected;
+    } cases[] = {
+        {"sub-merch above 1000", {{19, "1000.5"}}, 0, [](const CQuorvelDoc& d) { return d.DefaultSubmerchPlotSize; },
+         static_cast<double>(0.05f)},
+        {"sub-merch at 1000", {{19, "1000"}}, 0, [](const CQuorvelDoc& d) { return d.DefaultSubmerchPlotSize; }, 1000.0},
+        {"sub-merch 0, metric program", {{19, "0"}}, 1,
+         [](const CQuorvelDoc& d) { return d.DefaultSubmerchPlotSize; }, static_cast<double>(0.01875f)},
+        {"double sampling in a double point cruise", {{1, "2"}, {4, "1"}, {10, "1"}}, 0,
+         [](const CQuorvelDoc& d) { return d.UseSeparatePwPlot; }, 0},
+        {"double sampling in a point cruise", {{1, "1"}, {4, "1"}, {10, "1"}}, 0,
+         [](const CQuorvelDoc& d) { return d.UseSeparatePwPlot; }, 1},
+        {"a factor in a point cruise", {{1, "1"}, {3, "10.00000    "}}, 0,
+         [](const CQuorvelDoc& d) { return d.DefaultPlotSize; }, 10.0},
+        {"pulpwood factor", {{5, "1"}, {6, "5.00000     "}}, 0, [](const CQuorvelDoc& d) { return d.DefaultPwPlotSize; },
+         5.0},
+        {"stopper above 3", {{32, "4"}}, 0, [](const CQuorvelDoc& d) { return d.DefaultSegmentFormat; }, 3},
+        {"confidence written with a decimal", {{11, "95.0 "}}, 0,
+         [](const CQuorvelDoc& d) { return d.ConfidencePercent; }, 95},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementSystem = c.system;
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->SuppressMessages = 1;
+        SmallFile f;
+        for (const auto& [line, value] : c.lines) f.params[static_cast<std::size_t>(line)] = value;
+        ASSERT_EQ(Load(f.Text()), kCodeFileLoaded);
+        EXPECT_NEAR(c.get(*doc), c.expected, 1e-9);
+    }
+}
+
+// What follows the cruise parameters: nothing (the file may end there and
+// the strata stay), blank lines before the stratum count, a count of 0, a
+// third field with the Unknown stratum's area, and "Unknown" lines in any
+// case, which update that stratum rather than add one.
+TEST_F(CodeFileLoad, StratumListShapes) {
+    const struct {
+        const char* what;
+        std::string tail;
+        std::vector<std::string> names;
+        std::vector<double> areas;
+    } cases[] = {
+        {"the file ends", "", {"Unknown", "KEEP"}, {1.0, 3.0}},
+        {"blank lines first", "\r\n\r\n1 0\r\nUPLAND, 80.5\r\n", {"Unknown", "UPLAND"}, {1.0, 80.5}},
+        {"no strata", "0 0\r\n", {}, {}},
+        {"the Unknown stratum's area", "1 0 7.5\r\nUPLAND, 80.5\r\n", {"Unknown", "UPLAND"}, {7.5, 80.5}},
+        {"Unknown lines", "3 0\r\nUNKNOWN, 9\r\nA, 2\r\nunknown, 3\r\n", {"Unknown", "A"}, {1.0, 2.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->SuppressMessages = 1;
+        doc->StratumNames = {"Unknown", "KEEP"};
+        doc->StratumAreas = {1.0, 3.0};
+        SmallFile f;
+        f.tail = c.tail;
+        ASSERT_EQ(Load(f.Text()), kCodeFileLoaded);
+        EXPECT_EQ(doc->StratumNames, c.names);
+        EXPECT_EQ(doc->StratumAreas, c.areas);
+    }
+}
+
+// A hand-held professional program's file of version 3 with one species
+// group, whose extension ends after the block its custom level (the number
+// after the custom definitions) names: each level reads its own block and
+// leaves the next one's values as they were.
+TEST_F(CodeFileLoad, ProfessionalExtensionEndsAfterItsLevel) {
+    const auto lines = [](std::initializer_list<std::string> values) {
+        std::string t;
+        for (const std::string& v : values) t += v + "\r\n";
+        return t;
+    };
+    const auto repeat = [](const std::string& line, int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += line + "\r\n";
+        return t;
+    };
+    const std::string grades = "SW PW CULL TIP G1 A G2 B G3 C G4 D G5 E G6 F G7 G G8 H G9 I G10 J";
+    const std::string professional =
+        lines({"QVWinCEProfessionalEdition 1.00", "PW SL CT PL AA CL", "PW SL CT PL AA CL", grades, grades, "Pine",
+               " 1 1 1 1"}) +
+        repeat("   5.0    5.0    5.0    5.0", 6) + repeat("  50.0   50.0   50.0   50.0   50.0", 2) +
+        repeat("  4   4   4   4   4", 1) + repeat(" 78  78  78  78  78", 1) + repeat(" 10  10  10  10", 1) +
+        repeat("0 0 0 0", 2) + repeat(" 0  0      1   0.50000   0  65535", 3) +
+        lines({"  0 LP    Loblolly", "  0 ~~~~~ TBA", "  0 WO    White", "1 0 5.00", "UPLAND, 80.50"});
+    const std::string extension = lines({"QVExtentA", "6", "0", "0", "3", "1.5", "2.5", "0", "My^Template", "0", "0",
+                                         "0", "0", "0", "0", "0", "0", "0", "75", "50", "22"});
+    const std::string level1 = lines({"0", "50"});
+    const std::string level2 = lines({"16 16 16 16"});
+    const std::string level3 = lines({"0123", "0123", "1", "1", "1", "1", "0123", "0123", "1", "1", "1", "1", "4321",
+                                      "1", "1", "1"});
+    const std::string level4 = lines({"7", "0", "0"});
+    const std::string level5 = lines({"3  16.00  49.00 TEMPLATE-7"});
+    const std::string level7 = lines({"2", "1", "0", "0", "0", "0", "0", "0", "0", "10.00000000", "0.05000000"}) +
+                               repeat("0.00000000", 6) + lines({"6.00", "12.00"}) + repeat("0.00", 6);
+    std::string shortRecord = lines({"0", "20", "FIRST", "0", "0", "0", "0", "0"}) + repeat("0.10000000", 4) +
+                              lines({"0"}) + repeat("0", 8) + repeat("0.00000000", 8) + repeat("0.00", 8);
+    const std::string level8 = lines({"0", "2"}) + shortRecord + lines({"0"});
+    const struct {
+        int level;
+        std::string blocks;
+    } cases[] = {
+        {0, ""},
+        {1, level1},
+        {2, level1 + level2},
+        {3, level1 + level2 + level3},
+        {4, level1 + level2 + level3 + level4},
+        {5, level1 + level2 + level3 + level4 + level5},
+        {6, level1 + level2 + level3 + level4 + level5},
+        {7, level1 + level2 + level3 + level4 + level5 + level7},
+        {8, level1 + level2 + level3 + level4 + level5 + level7 + level8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->SuppressMessages = 1;
+        doc->CustomStratumFieldsDefined = 1;
+        doc->GroupLengths1[0] = 99.0f;
+        doc->RequiredInputFields = 5;
+        doc->DescriptorDataFormat = "kept";
+        doc->DefaultNestedSizes[0] = 99.0;
+        doc->DbhLimitPlotSizes.stratumName = "kept";
+        SmallFile f;
+        f.header += "Ver3-5";
+        f.counts = "3:3\r\n1\r\n10\r\n";
+        f.speciesLines = 3;
+        f.tail = professional + extension + std::to_string(c.level) + "\r\n" + c.blocks;
+        ASSERT_EQ(Load(f.Text()), kCodeFileLoaded);
+        EXPECT_EQ(doc->GroupNames[0], "Pine");
+        EXPECT_EQ(doc->SpeciesLongNames[2], "White");
+        EXPECT_EQ(doc->StratumNames, (std::vector<std::string>{"Unknown", "UPLAND"}));
+        EXPECT_FLOAT_EQ(doc->CountPointCost, 2.5f);
+        EXPECT_EQ(doc->TemplatePath, "My Template");
+        EXPECT_EQ(doc->CustomStratumFieldsDefined, c.level >= 1 ? 0 : 1);
+        EXPECT_FLOAT_EQ(doc->GroupLengths1[0], c.level >= 2 ? 16.0f : 99.0f);
+        EXPECT_EQ(doc->RequiredInputFields, c.level >= 4 ? 7 : 5);
+        EXPECT_EQ(doc->DescriptorDataFormat, c.level >= 5 ? "TEMPLATE-7" : "kept");
+        if (c.level >= 5) {
+            EXPECT_FLOAT_EQ(doc->DefaultLogLengthFeet, 16.0f);
+        }
+        EXPECT_DOUBLE_EQ(doc->DefaultNestedSizes[0], c.level >= 7 ? 10.0 : 99.0);
+        if (c.level >= 7) {
+            EXPECT_DOUBLE_EQ(doc->DefaultNestedSizes[1], 0.05);
+            EXPECT_FLOAT_EQ(doc->DefaultNestedSizeLimits[1], 12.0f);
+        }
+        EXPECT_EQ(doc->DbhLimitPlotSizes.stratumName, c.level >= 8 ? "FIRST" : "kept");
+        if (c.level >= 8) {
+            EXPECT_EQ(doc->DbhLimitPlotSizes.version, 0);
+            EXPECT_DOUBLE_EQ(doc->DbhLimitPlotSizes.mainSlotSize[3], 0.1);
+            EXPECT_TRUE(doc->StratumPlotSizeList.empty());
+        }
     }
 }
 
@@ -588,6 +805,34 @@ TEST_F(CodeFileRoundTrip, LongValueLinesReadBackWhole) {
     ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
     EXPECT_EQ(doc->CustomTractTexts2[0], items);
     EXPECT_EQ(doc->TemplatePath, source->TemplatePath);
+}
+
+// The descriptor line's data-format name stands before the row count: a
+// document whose name is empty (the tract dialog lets it be cleared) or only
+// special characters writes "GENERIC" there, so the rows and every value
+// after them stay in their places.
+TEST_F(CodeFileRoundTrip, EmptyDataFormatNameKeepsTheValuesAfterIt) {
+    for (const char* name : {"", " # "}) {
+        SCOPED_TRACE(std::string("\"") + name + "\"");
+        auto source = std::make_unique<CQuorvelDoc>();
+        source->ResetDocumentDefaults(0);
+        qvtest::BuildSmallCruise(*source);
+        source->DescriptorDataFormat = name;
+        source->DefaultNestedSizeIsBaf[0] = 1;
+        source->DefaultNestedSizes[0] = 20.0;
+        source->DefaultNestedSizeLimits[0] = 8.0f;
+        source->DbhLimitPlotSizes.stratumName = "FIRSTREC";
+        const std::string path = WriteCodes(*source, 5);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->SuppressMessages = 1;
+        ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
+        EXPECT_EQ(doc->DescriptorDataFormat, "GENERIC");
+        EXPECT_EQ(doc->DescriptorHeader, source->DescriptorHeader);
+        EXPECT_DOUBLE_EQ(doc->DefaultNestedSizes[0], 20.0);
+        EXPECT_FLOAT_EQ(doc->DefaultNestedSizeLimits[0], 8.0f);
+        EXPECT_EQ(doc->DbhLimitPlotSizes.stratumName, "FIRSTREC");
+    }
 }
 
 // A professional file met by a document with plots keeps the document's
