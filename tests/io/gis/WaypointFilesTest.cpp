@@ -134,7 +134,10 @@ TEST_F(WaypointFilesTest, SoloRefusals) {
 
 // The shapes a SOLO line may take: the pure form, a stratum part of one or
 // two ";" parts with or without an icon, an empty stratum part, a quoted
-// comma, and extensions of 38 (ignored), 39 and 42 positions (applied).
+// comma, extensions of 38 (ignored), 39 and 42 positions (applied), one
+// without its coordinates (the line's stand); lines ended by LF, CR or
+// nothing, tabs beside the fields, southern and western positions, and
+// bytes past ASCII (a byte-order mark, accented letters), which are dropped.
 TEST_F(WaypointFilesTest, SoloLineShapes) {
     // An extension of n positions: the plot id "EXT", stratum "X", frequency 6.
     const auto extension = [](int n) {
@@ -174,6 +177,11 @@ TEST_F(WaypointFilesTest, SoloLineShapes) {
          7},
         {"south and west", "7, -4530.000000, -08430.000000, 5.0, S1", "7", "S1", "UA", "9", "7", "S1", -1, 7, "\r\n",
          -45.5},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" "7,  4530.000000, -08430.000000, 5.0, S1", "7", "S1", "UA", "9", "7",
+         "S1", -1, 7},
+        // A line keeps its printable ASCII only: an accented letter goes, in either encoding.
+        {"a UTF-8 stratum id", "7,  4530.000000, -08430.000000, 5.0, \xC3\x89S", "7", "S", "UA", "9", "7", "S", -1, 7},
+        {"a Windows-1252 stratum id", "7,  4530.000000, -08430.000000, 5.0, \xC9S", "7", "S", "UA", "9", "7", "S", -1, 7},
         {"extension without its coordinates keeps the line's",
          "7,  4530.000000, -08430.000000, 5.0, S1,1;;;" +
              extension(39).substr(std::string("1; 4530.000000; -08430.000000;").size()),
