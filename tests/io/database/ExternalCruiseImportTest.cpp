@@ -298,7 +298,7 @@ TEST_F(ExternalCruiseImportTest, RoundTripThroughEverySourceKindInBothSystems) {
 // another order or case, optional standard columns missing, no Strata
 // table, an unknown Meta column, CSV lines ended by LF, CR or LF CR, with
 // leading blanks or a byte-order mark, a measurement system in lower case or
-// empty (a metric cruise), a Plots table without rows, numbers kept as texts
+// empty (a metric cruise), Plots, Strata or Trees tables without rows, numbers kept as texts
 // in the database, and custom columns of the highest field numbers. Each
 // imports, with the fields that are there.
 TEST_F(ExternalCruiseImportTest, EveryAllowedShapeOfASourceImports) {
@@ -391,6 +391,14 @@ TEST_F(ExternalCruiseImportTest, EveryAllowedShapeOfASourceImports) {
              EXPECT_EQ(d.PlotCount, 0u);
              EXPECT_EQ(d.TractId, "North, ridge");
              EXPECT_NE(std::find(d.StratumNames.begin(), d.StratumNames.end(), "OAK"), d.StratumNames.end());
+         }},
+        {"a Strata table without rows", "csv", [](Cruise& c) { c["Strata"].rows.clear(); }, "\r\n", false},
+        {"a Trees table without rows", "sqlite", [](Cruise& c) { c["Trees"].rows.clear(); }, "\r\n", false, false,
+         [](CQuorvelDoc& d) {
+             ASSERT_EQ(d.PlotCount, 2u);
+             ASSERT_EQ(d.ReadPlotHeader(1), 1);
+             EXPECT_EQ(d.PlotId, "A2");
+             EXPECT_EQ(d.PageList[0], 0xFFFFFFFFu);  // a plot without trees has no page
          }},
         {"every column declared TEXT", "sqlite-text", {}, "\r\n", false},
         {"custom columns of the highest field numbers", "sqlite",
