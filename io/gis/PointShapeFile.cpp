@@ -351,8 +351,10 @@ int ImportPointShapeFile(const std::string& path, int mode, int interactive, CQu
     const std::string base = BasePathOf(path);
     auto specific = [interactive](const char* text) { return interactive == 1 ? std::string(text) : std::string(); };
 
+    // The set's files are found in any letter case, as Windows programs name them.
     CFile shx;
-    if (!shx.Open(base + ".shx", CFile::modeRead)) return ImportStopped(specific(".shx file not found."));
+    if (!shx.Open(FindFileAnyCase(base, ".shx"), CFile::modeRead))
+        return ImportStopped(specific(".shx file not found."));
     CShpMainHeader shxHeader;
     if (shxHeader.Read(shx) == 0) return ImportStopped(specific("Bad.shx file."));
     if (shxHeader.shapeType != kShapeTypePoint) return ImportStopped(specific("Shape type must be point."));
@@ -363,7 +365,7 @@ int ImportPointShapeFile(const std::string& path, int mode, int interactive, CQu
     if (n > kMaxShapePoints) return ImportStopped("Maximum number of 25,000 points has been exceeded.");
 
     CFile shp;
-    if (!shp.Open(base + ".shp", CFile::modeRead)) return ImportStopped("");
+    if (!shp.Open(FindFileAnyCase(base, ".shp"), CFile::modeRead)) return ImportStopped("");
     CShpMainHeader shpHeader;
     if (shpHeader.Read(shp) == 0) return ImportStopped(specific("Bad.shp file."));
     if (shpHeader.shapeType != kShapeTypePoint) return ImportStopped(specific("Shape type must be point."));

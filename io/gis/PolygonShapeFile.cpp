@@ -1,6 +1,7 @@
 #include "io/gis/PolygonShapeFile.h"
 
 #include "core/QuietMessageBox.h"
+#include "io/gis/WaypointPaths.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +15,8 @@ constexpr std::size_t kMaximumProjectionBytes = 8192;
 int ShapeFilePolygonSource::Open(const std::string& path) {
     base_ = ShapeFileBasePath(path);
     polygonCount_ = 0;
-    if (!shx_.Open(base_ + ".shx", CFile::modeRead)) {
+    // The set's files are found in any letter case, as Windows programs name them.
+    if (!shx_.Open(FindFileAnyCase(base_, ".shx"), CFile::modeRead)) {
         QuietMessageBox(".shx file not found.");
         return 0;
     }
@@ -39,7 +41,7 @@ int ShapeFilePolygonSource::Open(const std::string& path) {
         QuietMessageBox("Bad.shx file.");
         return 0;
     }
-    if (!shp_.Open(base_ + ".shp", CFile::modeRead)) return 0;
+    if (!shp_.Open(FindFileAnyCase(base_, ".shp"), CFile::modeRead)) return 0;
     if (shpHeader_.Read(shp_) == 0) {
         QuietMessageBox("Bad.shp file.");
         return 0;

@@ -71,8 +71,9 @@ void WriteCsvSet(const fs::path& dir, const Cruise& cruise) {
     }
 }
 
-// Writes the cruise through one of the export's database targets.
-void WriteDatabase(ExchangeDatabase& db, const Cruise& cruise) {
+// Writes the cruise through one of the export's database targets; allText
+// declares every column TEXT, as a program that keeps numbers as texts does.
+void WriteDatabase(ExchangeDatabase& db, const Cruise& cruise, bool allText = false) {
     for (const auto& [table, t] : cruise) {
         ExchangeColumnList columns;
         columns.table = table;
@@ -83,7 +84,7 @@ void WriteDatabase(ExchangeDatabase& db, const Cruise& cruise) {
             if (ExchangeColumns(k).table == table) standard = &ExchangeColumns(k);
         for (const std::string& n : t.names) {
             std::string type = "TEXT";
-            if (standard)
+            if (standard && !allText)
                 for (std::size_t i = 0; i < standard->names.size(); ++i)
                     if (standard->names[i] == n) type = standard->types[i];
             columns.types.push_back(type);
@@ -191,11 +192,11 @@ protected:
             WriteCsvSet(dir, cruise);
             return (dir / "Stand_Plots-1.csv").string();
         }
-        if (kind == "sqlite") {
+        if (kind == "sqlite" || kind == "sqlite-text") {
             const std::string path = (dir / "cruise.db").string();
             SqliteExchangeDatabase db;
             EXPECT_TRUE(db.Open(path)) << db.Error();
-            WriteDatabase(db, cruise);
+            WriteDatabase(db, cruise, kind == "sqlite-text");
             return path;
         }
         if (kind == "odbc") {
@@ -293,10 +294,13 @@ TEST_F(ExternalCruiseImportTest, RoundTripThroughEverySourceKindInBothSystems) {
     }
 }
 
-// Shapes of a cruise the Part allows beside the export's own: columns in
+// Shapes of a cruise the format allows beside the export's own: columns in
 // another order or case, optional standard columns missing, no Strata
-// table, an unknown Meta column, and CSV lines ended by LF or CR alone with
-// leading blanks. Each imports, with the fields that are there.
+// table, an unknown Meta column, CSV lines ended by LF, CR or LF CR, with
+// leading blanks or a byte-order mark, a measurement system in lower case or
+// empty (a metric cruise), Plots, Strata or Trees tables without rows, numbers kept as texts
+// in the database, and custom columns of the highest field numbers. Each
+// imports, with the fields that are there.
 TEST_F(ExternalCruiseImportTest, EveryAllowedShapeOfASourceImports) {
     using Change = std::function<void(Cruise&)>;
     const auto dropColumn = [](Table& t, const std::string& name) {
@@ -306,12 +310,35 @@ TEST_F(ExternalCruiseImportTest, EveryAllowedShapeOfASourceImports) {
         t.names.erase(at);
         for (auto& row : t.rows) row.erase(row.begin() + static_cast<std::ptrdiff_t>(i));
     };
+    const auto setCell = [](Table& t, const std::string& column, const std::string& value) {
+        for (std::size_t i = 0; i < t.names.size(); ++i)
+            if (t.names[i] == column)
+                for (auto& row : t.rows) row[i] = value;
+    };
+    const auto renameColumn = [](Table& t, const std::string& from, const std::string& to) {
+        const auto at = std::find(t.names.begin(), t.names.end(), from);
+        ASSERT_NE(at, t.names.end()) << from;
+        *at = to;
+    };
+    // What a row imports, in place of the standard check of the first plot.
+    using Check = std::function<void(CQuorvelDoc&)>;
     struct Case {
         const char* what;
         const char* kind;
         Change change;
         std::string lineEnd;
         bool leadingBlanks;
+        bool byteOrderMark = false;
+        Check check = {};
+    };
+    const Check metricCruise = [this](CQuorvelDoc& d) {
+        // 24.71 ha, 10 cm and 32 dm (heights of a metric cruise are decimetres), in English units.
+        EXPECT_NEAR(d.TractArea, 24.71 * 2.4710538, 1e-3);
+        ASSERT_EQ(d.PlotCount, 2u);
+        ReadPlot(0);
+        EXPECT_EQ(d.TreeSpecies[0], "LP");
+        EXPECT_NEAR(d.TreeDbh[0], 10.0f / 2.54f, 1e-3);
+        EXPECT_NEAR(d.TreeMerchHeight[0], 3.2f / 0.3048f, 1e-3);
     };
     const Case cases[] = {
         {"columns reversed", "sqlite",
@@ -346,6 +373,41 @@ TEST_F(ExternalCruiseImportTest, EveryAllowedShapeOfASourceImports) {
          "\r\n", false},
         {"LF line ends", "csv", {}, "\n", false},
         {"CR line ends and leading blanks", "csv", {}, "\r", true},
+        {"LF CR line ends", "csv", {}, "\n\r", false},
+        {"a UTF-8 byte-order mark", "csv", {}, "\r\n", false, true},
+        {"the measurement system in lower case", "csv",
+         [&](Cruise& c) { setCell(c["Tract"], "MEASURESYS", "english"); }, "\r\n", false},
+        {"an empty measurement system", "csv", [&](Cruise& c) { setCell(c["Tract"], "MEASURESYS", ""); }, "\r\n",
+         false, false, metricCruise},
+        {"another word for the measurement system", "sqlite",
+         [&](Cruise& c) { setCell(c["Tract"], "MEASURESYS", "Metric"); }, "\r\n", false, false, metricCruise},
+        {"a Plots table without rows", "csv",
+         [](Cruise& c) {
+             c["Plots"].rows.clear();
+             c["Trees"].rows.clear();
+         },
+         "\r\n", false, false,
+         [](CQuorvelDoc& d) {
+             EXPECT_EQ(d.PlotCount, 0u);
+             EXPECT_EQ(d.TractId, "North, ridge");
+             EXPECT_NE(std::find(d.StratumNames.begin(), d.StratumNames.end(), "OAK"), d.StratumNames.end());
+         }},
+        {"a Strata table without rows", "csv", [](Cruise& c) { c["Strata"].rows.clear(); }, "\r\n", false},
+        {"a Trees table without rows", "sqlite", [](Cruise& c) { c["Trees"].rows.clear(); }, "\r\n", false, false,
+         [](CQuorvelDoc& d) {
+             ASSERT_EQ(d.PlotCount, 2u);
+             ASSERT_EQ(d.ReadPlotHeader(1), 1);
+             EXPECT_EQ(d.PlotId, "A2");
+             EXPECT_EQ(d.PageList[0], 0xFFFFFFFFu);  // a plot without trees has no page
+         }},
+        {"every column declared TEXT", "sqlite-text", {}, "\r\n", false},
+        {"custom columns of the highest field numbers", "sqlite",
+         [&](Cruise& c) {
+             renameColumn(c["Tract"], CustomColumnName(2, "Forester"), CustomColumnName(75, "Forester"));
+             renameColumn(c["Plots"], CustomColumnName(2, "Slope"), CustomColumnName(50, "Slope"));
+             renameColumn(c["Trees"], CustomColumnName(3, "Note"), CustomColumnName(50, "Note"));
+         },
+         "\r\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -356,6 +418,7 @@ TEST_F(ExternalCruiseImportTest, EveryAllowedShapeOfASourceImports) {
         if (std::string(c.kind) == "csv") {
             for (const auto& [table, t] : cruise) {
                 std::ofstream out(dir / ("Stand_" + table + "-1.csv"), std::ios::binary);
+                if (c.byteOrderMark) out << "\xEF\xBB\xBF";
                 out << (c.leadingBlanks ? "  " : "") << CsvLine(t.names) << c.lineEnd;
                 for (const auto& row : t.rows) out << (c.leadingBlanks ? " " : "") << CsvLine(row) << c.lineEnd;
             }
@@ -365,6 +428,13 @@ TEST_F(ExternalCruiseImportTest, EveryAllowedShapeOfASourceImports) {
         }
         presenter.Clear();
         ASSERT_EQ(ImportExternalCruiseFromPath(doc, path), 0) << presenter.LastText();
+        if (c.check) {
+            c.check(doc);
+            doc.ResetDocumentDefaults(1);
+            qvtest::DefineFixtureCustomFields(doc);
+            doc.SetModifiedFlag(false);
+            continue;
+        }
         EXPECT_EQ(doc.TractId, "North, ridge");
         ASSERT_EQ(doc.PlotCount, 2u);
         ReadPlot(0);
@@ -436,6 +506,9 @@ TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeN
         {"bare CUST name in Tract", "csv", [](Cruise& c) { c["Tract"].names.back() = "CUST002"; }, 18},
         {"bare CUST name in Tract, SQLite", "sqlite", [](Cruise& c) { c["Tract"].names.back() = "CUST002"; }, 114},
         {"bad Plots name", "csv", [](Cruise& c) { c["Plots"].names.back() = "SLOPE"; }, 30},
+        {"Plots custom field past the 50", "csv", [](Cruise& c) { c["Plots"].names.back() = "CUST051_Slope"; }, 30},
+        {"Tract custom field past the 75", "csv", [](Cruise& c) { c["Tract"].names.back() = "CUST076_Forester"; }, 18},
+        {"Strata without FILENO", "csv", [](Cruise& c) { c["Strata"].names[0] = "CUST001_File"; }, 133},
         {"bad Trees name", "workbook", [](Cruise& c) { c["Trees"].names.back() = "NOTE"; }, 35},
         {"Tract FILENO mismatch", "csv", setCell("Tract", 0, "FILENO", "2"), 22},
         {"Tract FILENO mismatch, SQLite", "sqlite", setCell("Tract", 0, "FILENO", "2"), 112},

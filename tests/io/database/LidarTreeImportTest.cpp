@@ -103,14 +103,20 @@ TEST_F(LidarTreeImportTest, ListShapesOfOtherPrograms) {
         std::string text;
         float dbh, height;
         int product;
+        int system = 0;  // the program's measurement system
     } cases[] = {
         {"metric columns in another order", "PRODUCT,HT_M,DBH_CM,SPC\nven,30.48,25.4,WO\n", 10.0f, 100.0f, 3},
         {"the longest names", "SPECIES DIAMETER_INCHES HEIGHT_FT PROD\nWO 10 100 c&s\n", 10.0f, 100.0f, 2},
         {"CR line ends", "SPC,DBH,HT,PRD\rWO,10,100,Cull\r", 10.0f, 100.0f, 5},
         {"LF CR line ends", "SPC,DBH,HT,PRD\n\rWO,10,100,DEAD\n\r", 10.0f, 100.0f, 99},
+        {"CR LF line ends and leading blanks", "  SPC,DBH,HT,PRD\r\n   WO,10,100, Tie \r\n", 10.0f, 100.0f, 2},
+        {"unsuffixed names in a metric program", "SPEC,DIAM,HEIGHT,PRODUCT\nWO,25.4,30.48,saw\n", 10.0f, 100.0f, 4, 1},
+        {"suffixed English names in a metric program", "SPC,DBH_IN,HT_FT\nWO,10,100\n", 10.0f, 100.0f, 0, 1},
+        {"metric names with their long suffixes", "SPC,DIAMETER_CM,HEIGHT_METERS\nWO,25.4,30.48\n", 10.0f, 100.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        MeasurementSystem = c.system;
         doc.ResetDocumentDefaults(1);
         doc.TractArea = 100.0;
         doc.SpeciesCodes[0] = "WO";

@@ -74,11 +74,12 @@ struct Set {
     std::vector<std::string> stands = {StandRow("PINE", "40")};
     std::vector<std::string> plots = {PlotRow("P1", "PINE")};
     std::vector<std::string> trees = {TreeRow("PINE", "P1")};
+    std::string lineEnd = "\r\n";
 };
 
-void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines, const std::string& lineEnd = "\r\n") {
     std::ofstream out(path, std::ios::binary);
-    for (const std::string& l : lines) out << l << "\r\n";
+    for (const std::string& l : lines) out << l << lineEnd;
 }
 
 class TerrainNavigatorImportTest : public ::testing::Test {
@@ -90,15 +91,15 @@ protected:
     // Writes the set with headers of the minimum widths and imports it.
     int Import(const Set& s, const std::string& name = "cruise.csv") {
         const fs::path main = dir / name;
-        WriteLines(main, s.main);
+        WriteLines(main, s.main, s.lineEnd);
         const TerrainNavigatorFiles files = TerrainNavigatorFileNames(main.string());
         auto withHeader = [](std::size_t width, std::vector<std::string> rows) {
             rows.insert(rows.begin(), std::string(width - 1, ',') + "h");
             return rows;
         };
-        WriteLines(files.stands, withHeader(17, s.stands));
-        WriteLines(files.plots, withHeader(13, s.plots));
-        WriteLines(files.trees, withHeader(24, s.trees));
+        WriteLines(files.stands, withHeader(17, s.stands), s.lineEnd);
+        WriteLines(files.plots, withHeader(13, s.plots), s.lineEnd);
+        WriteLines(files.trees, withHeader(24, s.trees), s.lineEnd);
         error.clear();
         return ImportTerrainNavigatorFromPath(doc, main.string(), &error);
     }
@@ -145,13 +146,18 @@ TEST_F(TerrainNavigatorImportTest, MarkerLineAndMeasurementSystem) {
     }
 }
 
-// Row shapes the Part allows beside the minimum: rows wider than their
+// Row shapes the format allows beside the minimum: rows wider than their
 // least width (the extra fields unread), a second main data row (unread),
-// stand and plot names matched in another case, and padded fields.
+// stand and plot names matched in another case, fields padded with blanks
+// or tabs, lines ended by LF, CR or LF CR, and texts longer than the fields
+// that keep them (cut, and matched as cut).
 TEST_F(TerrainNavigatorImportTest, RowShapesBesideTheLeastWidths) {
+    const std::string longStand = "StandNameOfTwentyFiveChr";  // 24 characters, 20 kept
+    const std::string longPlot = "PlotNameOfTwentyFiveChrs";
     const struct {
         const char* what;
         std::function<void(Set&)> change;
+        std::function<void(CQuorvelDoc&)> check = {};
     } cases[] = {
         {"the least widths", {}},
         {"wider rows",
@@ -167,6 +173,29 @@ TEST_F(TerrainNavigatorImportTest, RowShapesBesideTheLeastWidths) {
              s.trees = {TreeRow("Pine", "P1")};
          }},
         {"padded fields", [](Set& s) { s.trees = {" PINE , P1 ,0, WO ,1, 10 ,10" + std::string(17, ',')}; }},
+        {"tab-padded fields", [](Set& s) { s.trees = {"\tPINE\t,P1\t,0,\tWO,1,10\t,10" + std::string(17, ',')}; }},
+        {"LF line ends", [](Set& s) { s.lineEnd = "\n"; }},
+        {"CR line ends", [](Set& s) { s.lineEnd = "\r"; }},
+        {"LF CR line ends", [](Set& s) { s.lineEnd = "\n\r"; }},
+        {"texts past their widths",
+         [&](Set& s) {
+             s.main[1] = "english," + std::string(85, 'N') + ",Loc,Own,JD,Other,05/06/2024-10:00" + std::string(8, ',');
+             s.stands = {StandRow(longStand, "40")};
+             // The names agree in their first 20 characters only.
+             s.plots = {PlotRow(longPlot, longStand.substr(0, 20) + "xyz")};
+             s.trees = {TreeRow(longStand.substr(0, 20) + "abc", longPlot, "WOAKXY")};
+         },
+         [&](CQuorvelDoc& d) {
+             EXPECT_EQ(d.TractId, std::string(80, 'N'));
+             EXPECT_EQ(d.CruiseDate, "05/06/2024");
+             ASSERT_EQ(d.PlotCount, 1u);
+             ASSERT_EQ(d.ReadPlotHeader(0), 1);
+             EXPECT_EQ(d.PlotId, longPlot.substr(0, 20));
+             EXPECT_EQ(d.StratumId, longStand.substr(0, 20));
+             EXPECT_EQ(d.CruiserId, "JDO");
+             ASSERT_EQ(d.ReadTreePage(d.PageList[0]), 1);
+             EXPECT_EQ(d.TreeSpecies[0], "WOAKX");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,6 +203,10 @@ TEST_F(TerrainNavigatorImportTest, RowShapesBesideTheLeastWidths) {
         Set s;
         if (c.change) c.change(s);
         ASSERT_EQ(Import(s), 1) << error;
+        if (c.check) {
+            c.check(doc);
+            continue;
+        }
         EXPECT_EQ(doc.TractId, "North");
         ASSERT_EQ(doc.PlotCount, 1u);
         ASSERT_EQ(doc.ReadPlotHeader(0), 1);

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <algorithm>
 #include <string>
 
 #include <unistd.h>
@@ -80,41 +82,81 @@ TEST_F(DevicePackageTest, BundleIsWrittenByteForByteAndReadBack) {
 // Package shapes the format allows beside the writer's: members in another
 // order (each goes under its own name), every store empty, bytes after the
 // eighth member (ignored), a settings member without a line feed (no
-// registry lines follow it).
+// registry lines follow it) or with LF line ends, stores at the bounds of
+// the copy's 2048-byte blocks, and member names as another writer spells
+// them (lower case, empty, or of the longest 255 bytes: each member still
+// goes under the name of its index).
 TEST_F(DevicePackageTest, EveryAllowedShapeOfAPackageReads) {
-    const std::string head = std::string(kPackageSignature) + U32(8);
-    std::string reversed = head;
-    for (int i = kPackageMemberCount - 1; i >= 0; --i) reversed += Member(i, kPackageMemberNames[i], Content(i));
-    std::string empty = head + Member(0, kPackageMemberNames[0], Content(0));
-    for (int i = 1; i < kPackageMemberCount; ++i) empty += Member(i, kPackageMemberNames[i], "");
-    std::string oneLine = head + Member(0, kPackageMemberNames[0], kPCRegSignature);
-    for (int i = 1; i < kPackageMemberCount; ++i) oneLine += Member(i, kPackageMemberNames[i], Content(i));
+    struct Part {
+        std::uint32_t index;
+        std::string name, data;
+    };
+    using Parts = std::vector<Part>;
+    const auto standard = [](const std::function<std::string(int)>& content) {
+        Parts parts;
+        for (int i = 0; i < kPackageMemberCount; ++i)
+            parts.push_back({static_cast<std::uint32_t>(i), kPackageMemberNames[i], content(i)});
+        return parts;
+    };
+    Parts reversed = standard(Content);
+    std::reverse(reversed.begin(), reversed.end());
+    const Parts empty = standard([](int i) { return i == 0 ? Content(0) : std::string(); });
+    const Parts oneLine = standard([](int i) { return i == 0 ? std::string(kPCRegSignature) : Content(i); });
+    const Parts lfSettings = standard([](int i) {
+        return i == 0 ? std::string(kPCRegSignature) + "\n[HKEY_CURRENT_USER\\Software\\x]\n\"A\"=\"1\"\n" : Content(i);
+    });
+    const Parts blocks = standard([](int i) {
+        const std::size_t sizes[] = {0, 1, 2047, 2048, 2049, 4096, 6145, 10};
+        return i == 0 ? Content(0) : std::string(sizes[i], static_cast<char>('a' + i));
+    });
+    Parts names = standard(Content);
+    names[7].name = "package.qvd";
+    names[6].name = "PRFLIMP.BIN";
+    names[1].name = std::string(kPackageMaxNameBytes, 'n');
+    names[2].name = "";
+    names[2].data = "store 2";
     const struct {
         const char* what;
-        std::string bytes;
-        int files;  // the members unpacked (empty ones write no file)
+        Parts parts;
+        std::string after = "";  // bytes after the eighth member
     } cases[] = {
-        {"members in reverse order", reversed, kPackageMemberCount - 1},
-        {"every store empty", empty, 1},
-        {"bytes after the last member", PackageBytes() + "trailing bytes", kPackageMemberCount - 1},
-        {"a settings member of one line", oneLine, kPackageMemberCount - 1},
+        {"members in reverse order", reversed},
+        {"every store empty", empty},
+        {"bytes after the last member", standard(Content), "trailing bytes"},
+        {"a settings member of one line", oneLine},
+        {"a settings member with LF line ends", lfSettings},
+        {"stores at the bounds of the copy blocks", blocks},
+        {"member names of another writer", names},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        std::string bytes = std::string(kPackageSignature) + U32(8);
+        for (const Part& p : c.parts) bytes += Member(p.index, p.name, p.data);
         const fs::path package = dir / "shape.qvp";
-        WriteFileBytes(package, c.bytes);
+        WriteFileBytes(package, bytes + c.after);
         const fs::path target = dir / "target";
         fs::remove_all(target);
         fs::create_directories(target);
         ASSERT_EQ(ReadPackageBundle(package.string(), target.string()), 1);
-        int unpacked = 0;
-        for (int i = 0; i < kPackageMemberCount; ++i) {
-            const fs::path member = target / kPackageMemberNames[i];
-            if (!fs::exists(member)) continue;
-            ++unpacked;
-            if (i > 0) EXPECT_EQ(ReadFileBytes(member), Content(i)) << i;
+        std::vector<std::string> expected;
+        for (const Part& p : c.parts) {
+            const fs::path member = target / kPackageMemberNames[p.index];
+            if (p.data.empty()) {
+                EXPECT_FALSE(fs::exists(member)) << p.index;
+                continue;
+            }
+            expected.push_back(kPackageMemberNames[p.index]);
+            EXPECT_EQ(ReadFileBytes(member), p.data) << p.index;
+            if (p.index == 0) {
+                expected.push_back(kRegistryScriptFileName);
+                EXPECT_EQ(ReadFileBytes(target / kRegistryScriptFileName), RegistryScriptFromPCReg(p.data));
+            }
         }
-        EXPECT_EQ(unpacked, c.files);
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(target)) found.push_back(entry.path().filename().string());
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
     }
 }
 

@@ -160,6 +160,48 @@ TEST(DbaseTable, RecordShapesOfOtherWriters) {
     }
 }
 
+// Column kinds other writers use, one a row: floating, date, logical and
+// memo columns are read as their texts (numbers as atof reads them), a
+// name of the full 11 characters with no NUL after it is found, a
+// numeric value that overflowed its width ("*") and one left blank read as
+// 0, and a language-driver byte other than ours changes nothing.
+TEST(DbaseTable, ColumnKindsOfOtherWriters) {
+    const std::string path = TempPath("kinds.dbf");
+    {
+        CDBaseFile table;
+        table.DefineFields({{"F", 'F', 10, 3}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0}, {"M", 'M', 10, 0},
+                            {"ELEVATION_M", 'N', 6, 1}, {"OVER", 'N', 4, 0}, {"BLANK", 'N', 4, 0}});
+        const std::vector<std::string> rows = {" 1.500E+0120240506T        12 512.5****    "};
+        ASSERT_EQ(table.Create(path, &rows, 0, 1), 1);
+    }
+    std::string bytes = qvtest::ReadFileBytes(path);
+    bytes[29] = 0x57;  // the ANSI code page mark other writers set
+    qvtest::WriteFileBytes(path, bytes);
+
+    CDBaseFile table;
+    ASSERT_EQ(table.Open(path, 1), 1);
+    ASSERT_EQ(table.ReadRecord(0), 1);
+    const struct {
+        const char* column;
+        const char* text;
+        double number;
+    } rows[] = {
+        {"F", " 1.500E+01", 15.0},
+        {"d", "20240506", 20240506.0},
+        {"L", "T", 0.0},
+        {"M", "        12", 12.0},
+        {"elevation_m", " 512.5", 512.5},
+        {"OVER", "****", 0.0},
+        {"BLANK", "    ", 0.0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.column);
+        EXPECT_GE(table.FindField(r.column), 0);
+        EXPECT_EQ(table.GetFieldText(r.column), r.text);
+        EXPECT_DOUBLE_EQ(table.GetFieldNumber(r.column), r.number);
+    }
+}
+
 TEST(DbaseTable, ValuesAreFormattedForTheirColumns) {
     CDBaseFile table;
     table.DefineFields({{"TEXT", 'C', 4, 0}, {"N82", 'N', 8, 2}, {"N83", 'N', 8, 3}});

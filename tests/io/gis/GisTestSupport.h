@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,15 @@ inline std::string RunTool(const std::string& command, int* status = nullptr) {
 
 inline bool HaveTool(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Renames the shapefile set folder/name (.shp, .shx, .dbf, .prj) to
+// folder/newName with the four extensions given, in that order.
+inline void RenameShapeSet(const std::string& folder, const std::string& name, const std::string& newName,
+                           const std::vector<std::string>& extensions) {
+    const char* const from[4] = {".shp", ".shx", ".dbf", ".prj"};
+    for (std::size_t i = 0; i < 4 && i < extensions.size(); ++i)
+        std::filesystem::rename(folder + "/" + name + from[i], folder + "/" + newName + extensions[i]);
 }
 
 }  // namespace qvtest

@@ -1,4 +1,5 @@
 #include "io/gis/PointShapeFile.h"
+#include "io/gis/DbaseTable.h"
 
 #include <shapefil.h>
 
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "document/model/PlotRecordExchange.h"
 #include "tests/io/gis/GisTestSupport.h"
@@ -55,10 +57,10 @@ protected:
     // Makes folder/name.shp with ogr2ogr from a CSV text of x and y columns
     // in the given system; ogr2ogr's output, and its status in *status.
     static std::string SetFromCsv(const std::string& folder, const std::string& name, const std::string& csv,
-                                  const std::string& srs, int* status) {
+                                  const std::string& srs, int* status, const std::string& options = "") {
         qvtest::WriteFileBytes(folder + "/" + name + ".csv", csv);
         return qvtest::RunTool("ogr2ogr -f 'ESRI Shapefile' " + folder + "/" + name + ".shp " + folder + "/" + name +
-                                   ".csv -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y -a_srs " + srs,
+                                   ".csv -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y -a_srs " + srs + " " + options,
                                status);
     }
 };
@@ -378,6 +380,88 @@ TEST_F(PointShapeFileTest, ColumnShapesOfOtherPrograms) {
     // An empty count takes the cruise's default, as a SOLO line's does.
     EXPECT_EQ(b.plotFrequency, static_cast<int>(doc->DefaultTreeCount));
     EXPECT_EQ(b.icon, "9");
+}
+
+// The shapes of a whole set as other programs leave it, one a row: file
+// names in upper or mixed case (as Windows programs write them), a table
+// shorter than the points (the points past it take the empty ids' names),
+// point shapes with Z or M values (refused: the import takes plain points),
+// a null shape among the points (refused, rather than read from the bytes
+// of the record after it), and a set without its projection file.
+TEST_F(PointShapeFileTest, SetShapesOfOtherPrograms) {
+    if (!qvtest::HaveTool("ogr2ogr")) GTEST_SKIP() << "ogr2ogr is not installed";
+    const std::string twoPoints = "x,y,PlotId,StratumId\n-87.5,35.25,P1,North\n-87.6,35.35,P2,North\n";
+    struct Case {
+        const char* what;
+        std::string csv, options;
+        // Changes the written set folder/set.*; gives the path the user picks.
+        std::function<std::string(const std::string& folder)> change;
+        int result;
+        const char* message;  // the first message of a refusal
+        const char* thirdPlot = "";
+    };
+    const Case cases[] = {
+        {"upper-case file names", twoPoints, "",
+         [](const std::string& folder) {
+             qvtest::RenameShapeSet(folder, "set", "SET", {".SHP", ".SHX", ".DBF", ".PRJ"});
+             return folder + "/SET.SHP";
+         },
+         1, ""},
+        {"mixed-case extensions", twoPoints, "",
+         [](const std::string& folder) {
+             qvtest::RenameShapeSet(folder, "set", "set", {".Shp", ".SHX", ".Dbf", ".Prj"});
+             return folder + "/set.Shp";
+         },
+         1, ""},
+        {"a table shorter than the points", twoPoints + "-87.7,35.45,P3,North\n", "",
+         [](const std::string& folder) {
+             CDBaseFile table;
+             table.DefineFields({{"PlotId", 'C', 4, 0}, {"StratumId", 'C', 6, 0}});
+             const std::vector<std::string> rows = {"P1  North ", "P2  North "};
+             EXPECT_EQ(table.Create(folder + "/set.dbf", &rows, 0, 1), 1);
+             return folder + "/set.shp";
+         },
+         1, "", "Unknown"},
+        {"points with Z values", twoPoints, "-dim XYZ", {}, 0, "Shape type must be point."},
+        {"points with M values", twoPoints, "-dim XYM", {}, 0, "Shape type must be point."},
+        {"a null shape among the points", "x,y,PlotId\n-87.5,35.25,P1\n,,P2\n-87.6,35.35,P3\n", "", {}, 0,
+         "Bad.shp file."},
+        {"no projection file", twoPoints, "",
+         [](const std::string& folder) {
+             std::filesystem::remove(folder + "/set.prj");
+             return folder + "/set.shp";
+         },
+         0, "Shape file could not be imported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = Folder() + "/" + std::to_string(&c - cases);
+        std::filesystem::create_directories(folder);
+        int status = 0;
+        const std::string out = SetFromCsv(folder, "set", c.csv, "EPSG:4326", &status, c.options);
+        ASSERT_EQ(status, 0) << out;
+        const std::string path = c.change ? c.change(folder) : folder + "/set.shp";
+        std::vector<StratumPlotSizes> scratch, target{Waypoint("Old", "1", 1, 1)};
+        boxes.Clear();
+        ASSERT_EQ(ImportPointShapeFile(path, -1, 1, *doc, scratch, target), c.result) << boxes.LastText();
+        if (c.result == 0) {
+            ASSERT_GE(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Boxes().at(0).text, c.message);
+            EXPECT_EQ(boxes.LastText(), "Shape file could not be imported.");
+            ASSERT_EQ(target.size(), 1u);
+            EXPECT_EQ(target[0].plotId, "1");
+            continue;
+        }
+        ASSERT_EQ(target.size(), *c.thirdPlot ? 3u : 2u);
+        EXPECT_EQ(target[0].plotId, "P1");
+        EXPECT_EQ(target[1].stratumName, "North");
+        EXPECT_NEAR(target[0].longitude, -87.5, 1e-9);
+        EXPECT_NEAR(target[0].latitude, 35.25, 1e-9);
+        if (*c.thirdPlot) {
+            EXPECT_EQ(target[2].plotId, c.thirdPlot);
+            EXPECT_NEAR(target[2].latitude, 35.45, 1e-9);
+        }
+    }
 }
 
 // A set without the SOLO id columns leaves those ids to the program's own:

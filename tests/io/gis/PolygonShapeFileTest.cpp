@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "core/StringHelpers.h"
 #include "io/gis/PointShapeFile.h"
@@ -135,6 +136,67 @@ TEST_F(PolygonShapeFileTest, ExtentProjectionAndTableComeFromTheSet) {
     // Without its projection file the set has no projection text.
     std::filesystem::remove(folder + "/set.prj");
     EXPECT_EQ(source.ReadProjectionText(prj), 0);
+}
+
+// The shapes of a whole set as other programs leave it, one a row: file
+// names in upper or mixed case (as Windows programs write them), a null
+// shape among the polygons (a polygon without parts), and polygons with Z
+// values (refused: the overlay takes plain polygons).
+TEST_F(PolygonShapeFileTest, SetShapesOfOtherPrograms) {
+    const std::string square =
+        "A,1,\"POLYGON((500000 3900000,500100 3900000,500100 3900100,500000 3900100,500000 3900000))\"";
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        // Changes the written set; gives the path the user picks.
+        std::function<std::string(const std::string& set)> change;
+        int secondParts;  // the parts of the second polygon
+    };
+    const Case cases[] = {
+        {"upper-case file names", {square, square},
+         [&](const std::string& set) {
+             qvtest::RenameShapeSet(folder, set, "UPPER", {".SHP", ".SHX", ".DBF", ".PRJ"});
+             return folder + "/UPPER.SHP";
+         },
+         1},
+        {"mixed-case extensions", {square, square},
+         [&](const std::string& set) {
+             qvtest::RenameShapeSet(folder, set, set, {".Shp", ".SHX", ".Dbf", ".Prj"});
+             return folder + "/" + set + ".Shp";
+         },
+         1},
+        {"a null shape among the polygons", {square, "B,2,"}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string set = "set" + std::to_string(&c - cases);
+        const std::string written = WriteSet(set, "EPSG:32616", c.rows);
+        const std::string path = c.change ? c.change(set) : written;
+        boxes.Clear();
+        const auto source = OpenPolygonShapeFile(path);
+        ASSERT_NE(source, nullptr) << boxes.LastText();
+        EXPECT_EQ(source->PolygonCount(), 2);
+        std::string prj;
+        EXPECT_EQ(source->ReadProjectionText(prj), 1);
+        ASSERT_EQ(source->OpenTable(), 1);
+        EXPECT_EQ(source->RecordCount(), 2);
+        std::vector<std::vector<GeoPoint>> parts;
+        ASSERT_EQ(source->ReadPolygonParts(0, parts), 1);
+        EXPECT_EQ(parts.size(), 1u);
+        ASSERT_EQ(source->ReadPolygonParts(1, parts), 1);
+        EXPECT_EQ(parts.size(), static_cast<std::size_t>(c.secondParts));
+    }
+
+    // Polygons with Z values are not plain polygons.
+    qvtest::WriteFileBytes(folder + "/z.csv", "StandId,Acres,WKT\n" + square + "\n");
+    int status = 0;
+    const std::string out = qvtest::RunTool("ogr2ogr -f 'ESRI Shapefile' -nlt MULTIPOLYGON -dim XYZ -a_srs EPSG:32616 " +
+                                                folder + "/z.shp " + folder + "/z.csv",
+                                            &status);
+    ASSERT_EQ(status, 0) << out;
+    boxes.Clear();
+    EXPECT_EQ(OpenPolygonShapeFile(folder + "/z.shp"), nullptr);
+    EXPECT_EQ(boxes.LastText(), "Shape type must be polygon.");
 }
 
 TEST_F(PolygonShapeFileTest, BrokenSetsAreRefused) {

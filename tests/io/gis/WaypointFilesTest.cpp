@@ -134,7 +134,10 @@ TEST_F(WaypointFilesTest, SoloRefusals) {
 
 // The shapes a SOLO line may take: the pure form, a stratum part of one or
 // two ";" parts with or without an icon, an empty stratum part, a quoted
-// comma, and extensions of 38 (ignored), 39 and 42 positions (applied).
+// comma, extensions of 38 (ignored), 39 and 42 positions (applied), one
+// without its coordinates (the line's stand); lines ended by LF, CR or
+// nothing, tabs beside the fields, southern and western positions, and
+// bytes past ASCII (a byte-order mark, accented letters), which are dropped.
 TEST_F(WaypointFilesTest, SoloLineShapes) {
     // An extension of n positions: the plot id "EXT", stratum "X", frequency 6.
     const auto extension = [](int n) {
@@ -150,6 +153,8 @@ TEST_F(WaypointFilesTest, SoloLineShapes) {
         const char *plotSolo, *stratumSolo, *cruiserSolo, *icon, *plot, *stratum;
         int frequency;  // -1: the document's default
         int result;
+        std::string end = "\r\n";
+        double latitude = 45.5;
     } cases[] = {
         {"pure, stratum and cruiser", "7,  4530.000000, -08430.000000, 5.0, S1;JS<ICON = 5>,", "7", "S1", "JS", "5", "7",
          "S1", -1, 7},
@@ -165,11 +170,27 @@ TEST_F(WaypointFilesTest, SoloLineShapes) {
          "EXT", "X", 6, 6},
         {"extension of 42 positions", "7,  4530.000000, -08430.000000, 5.0, S1," + extension(42), "7", "S1", "CR", "9",
          "EXT", "X", 6, 6},
+        {"LF line end", "7,  4530.000000, -08430.000000, 5.0, S1", "7", "S1", "UA", "9", "7", "S1", -1, 7, "\n"},
+        {"CR line end", "7,  4530.000000, -08430.000000, 5.0, S1", "7", "S1", "UA", "9", "7", "S1", -1, 7, "\r"},
+        {"no line end", "7,  4530.000000, -08430.000000, 5.0, S1", "7", "S1", "UA", "9", "7", "S1", -1, 7, ""},
+        {"tabs beside the fields", "7,\t 4530.000000,\t-08430.000000,\t5.0,\tS1\t", "7", "S1", "UA", "9", "7", "S1", -1,
+         7},
+        {"south and west", "7, -4530.000000, -08430.000000, 5.0, S1", "7", "S1", "UA", "9", "7", "S1", -1, 7, "\r\n",
+         -45.5},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" "7,  4530.000000, -08430.000000, 5.0, S1", "7", "S1", "UA", "9", "7",
+         "S1", -1, 7},
+        // A line keeps its printable ASCII only: an accented letter goes, in either encoding.
+        {"a UTF-8 stratum id", "7,  4530.000000, -08430.000000, 5.0, \xC3\x89S", "7", "S", "UA", "9", "7", "S", -1, 7},
+        {"a Windows-1252 stratum id", "7,  4530.000000, -08430.000000, 5.0, \xC9S", "7", "S", "UA", "9", "7", "S", -1, 7},
+        {"extension without its coordinates keeps the line's",
+         "7,  4530.000000, -08430.000000, 5.0, S1,1;;;" +
+             extension(39).substr(std::string("1; 4530.000000; -08430.000000;").size()),
+         "7", "S1", "CR", "9", "EXT", "X", 6, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         doc->WaypointPlotSizeList.clear();
-        ASSERT_EQ(ImportSolo(c.line + "\r\n"), c.result) << boxes.LastText();
+        ASSERT_EQ(ImportSolo(c.line + c.end), c.result) << boxes.LastText();
         ASSERT_EQ(doc->WaypointPlotSizeList.size(), 1u);
         const StratumPlotSizes& r = doc->WaypointPlotSizeList[0];
         EXPECT_EQ(r.plotIdSolo, c.plotSolo);
@@ -178,7 +199,8 @@ TEST_F(WaypointFilesTest, SoloLineShapes) {
         EXPECT_EQ(r.icon, c.icon);
         EXPECT_EQ(r.plotId, c.plot);
         EXPECT_EQ(r.stratumName, c.stratum);
-        EXPECT_NEAR(r.latitude, 45.5, 1e-9);
+        EXPECT_NEAR(r.latitude, c.latitude, 1e-9);
+        EXPECT_NEAR(r.longitude, -84.5, 1e-9);
         if (c.frequency >= 0) {
             EXPECT_EQ(r.plotFrequency, c.frequency);
             EXPECT_DOUBLE_EQ(r.logsToFeet, 16.0);
@@ -189,14 +211,18 @@ TEST_F(WaypointFilesTest, SoloLineShapes) {
 // The shapes of a GPX way point the reader takes: upper- or lower-case
 // tags and attributes, ids in our customData element (which win over the
 // description), or directly under the extensions as earlier files wrote
-// them.
+// them; GPX 1.0 and 1.1 documents of other programs with their namespaces,
+// metadata, routes, tracks and extensions of their own; a byte-order mark
+// and CR LF line ends; a description padded with blanks, commas and bars;
+// and a file in ISO-8859-1, as older GPS programs write it.
 TEST_F(WaypointFilesTest, GpxWayPointShapes) {
-    const std::string head = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"x\">";
+    const std::string plainHead = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"x\">";
     const struct {
         const char* what;
         std::string body;
         const char *plot, *stratum;
         double latitude;
+        std::string head = "";  // the plain head when empty
     } cases[] = {
         {"upper-case tags", "<WPT LAT=\"45.5\" LON=\"-84\"><ELE>0</ELE><DESC>12^A</DESC></WPT>", "12", "A", 45.5},
         {"ids in customData win over the description",
@@ -212,11 +238,37 @@ TEST_F(WaypointFilesTest, GpxWayPointShapes) {
          "<wpt lat=\"45.5\" lon=\"-84\"><desc>1^X</desc><extensions><qvext:customData><qvext:pid></qvext:pid>"
          "</qvext:customData></extensions></wpt>",
          "", "X", 45.5},
+        {"GPX 1.0 of another program",
+         "<time>2024-05-06T10:00:00Z</time><bounds minlat=\"45\" minlon=\"-85\" maxlat=\"46\" maxlon=\"-84\"/>"
+         "<wpt lat=\"45.5\" lon=\"-84\"><ele>0</ele><time>2024-05-06T10:00:00Z</time><desc>12^A</desc>"
+         "<sym>Flag</sym></wpt>",
+         "12", "A", 45.5,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.0\" creator=\"GPSBabel\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns=\"http://www.topografix.com/GPX/1/0\">\n"},
+        {"GPX 1.1 with metadata, a route and a track",
+         "<metadata><name>x</name><time>2024-05-06T10:00:00Z</time></metadata>"
+         "<wpt lat=\"45.5\" lon=\"-84\"><desc>12^A</desc></wpt>"
+         "<rte><rtept lat=\"1\" lon=\"2\"><desc>9^R</desc></rtept></rte>"
+         "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><desc>9^T</desc></trkpt></trkseg></trk>",
+         "12", "A", 45.5,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n<gpx "
+         "xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"y\">\r\n"},
+        {"extensions of another program",
+         "<wpt lat=\"45.5\" lon=\"-84\"><desc>12^A</desc><extensions><gpxx:WaypointExtension "
+         "xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\"><gpxx:DisplayMode>SymbolAndName"
+         "</gpxx:DisplayMode></gpxx:WaypointExtension></extensions></wpt>",
+         "12", "A", 45.5},
+        {"a byte-order mark and CR LF line ends", "\r\n<wpt lat=\"45.5\" lon=\"-84\">\r\n<desc>12^A</desc>\r\n</wpt>\r\n",
+         "12", "A", 45.5, "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\" creator=\"x\">"},
+        {"a description padded with blanks, commas and bars",
+         "<wpt lat=\"45.5\" lon=\"-84\"><desc>\n  1 2|3,^ A \n</desc></wpt>", "123", "A", 45.5},
+        {"a file in ISO-8859-1", "<wpt lat=\"45.5\" lon=\"-84\"><desc>12^\xC9T</desc></wpt>", "12", "\xC9T", 45.5,
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><gpx version=\"1.1\" creator=\"x\">"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         doc->WaypointPlotSizeList.clear();
-        ASSERT_EQ(ImportGpx(head + c.body + "</gpx>"), 7) << boxes.LastText();
+        ASSERT_EQ(ImportGpx((c.head.empty() ? plainHead : c.head) + c.body + "</gpx>"), 7) << boxes.LastText();
         ASSERT_EQ(doc->WaypointPlotSizeList.size(), 1u);
         EXPECT_EQ(doc->WaypointPlotSizeList[0].plotId, c.plot);
         EXPECT_EQ(doc->WaypointPlotSizeList[0].stratumName, c.stratum);
