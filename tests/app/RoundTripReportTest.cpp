@@ -279,10 +279,11 @@ protected:
                                              : std::string(QV_FIXTURES_DIR) + "/roundtrip/three_strata.qvr";
         if (Which() == Cruise::ResizedSample) text = Resized(text);
         readErrors_ = ReadText(text);
+        source_ = qvtest::ReadFileBytes(text);
         original_ = (root_ / "original.qvd").string();
         ASSERT_EQ(doc.OnSaveDocument(original_), 1);
         // The original as a user opens it (a plot's maximum number of logs
-        // left 0 by the text takes the program's setting on opening).
+        // left 0 by the text works with the program's setting once opened).
         doc.SetModifiedFlag(false);
         ASSERT_TRUE(App().OpenDocumentFile(original_));
         ASSERT_EQ(doc.GetPathName(), original_);
@@ -435,7 +436,7 @@ protected:
     }
 
     std::string template_, fieldlessTemplate_, plotTemplate_, original_, report_, stratified_, text_, fields_,
-        readErrors_;
+        readErrors_, source_;
 };
 
 class RoundTrip : public CruiseWorld, public ::testing::WithParamInterface<Cruise> {
@@ -465,6 +466,33 @@ TEST_P(RoundTrip, TheFixtureReadsAsWritten) {
         EXPECT_NE(text_.find(word), std::string::npos) << word;
     EXPECT_NE(text_.find("/| 60| TractCustomData    | 4 5 31.4|-92.1\r\n"), std::string::npos);
     EXPECT_NE(text_.find("*  \xC9TANG \xC9" "1 "), std::string::npos);
+}
+
+// The cruise text of the original, which went through its document file,
+// names no stratum the cruise text it was read from did not have (not the
+// "Unknown" one every document holds), and each plot's maximum number of
+// logs is the one the text gave, 0 for none, in English and metric units.
+TEST_P(RoundTrip, TheTextGainsNoStratumAndKeepsEachPlotsMaximumOfLogs) {
+    const auto unknownAndMaxima = [](const std::string& text) {
+        std::vector<std::string> seen;
+        int sinceBlock = -1;  // lines since a plot-size record's header; its stratum's name is the second
+        qvapptest::RewriteCruiseText(text, [&](const std::string& line, std::vector<std::string>& words) {
+            if (line == "@@ StratumPS") {
+                sinceBlock = 0;
+            } else if (sinceBlock >= 0 && ++sinceBlock == 2) {
+                if (line == "Unknown") seen.push_back("the record of Unknown");
+                sinceBlock = -1;
+            }
+            if (words.size() > 2 && words[0] == "@" && words[1] == "STRATUM" && words[2] == "Unknown")
+                seen.push_back(line);
+            if (words.size() > 7 && words[0] == "#") seen.push_back("maximum of logs " + words[7]);
+            return qvapptest::LineEdit::Keep;
+        });
+        return seen;
+    };
+    const std::vector<std::string> expected = unknownAndMaxima(source_);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(unknownAndMaxima(text_), expected);
 }
 
 TEST_P(RoundTrip, ThroughSaveAsAndOpen) {
