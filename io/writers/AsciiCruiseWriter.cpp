@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "core/CruiseCodes.h"
@@ -437,22 +438,27 @@ void WriteGradeRecords(CQuorvelDoc& doc, TextOutput& out, int row) {
 
 const char* YesNo(std::int32_t flag) { return flag == 1 ? "Yes " : "No  "; }
 
-std::string StratumLine(const std::string& name, double area) {
-    char areaText[64];
-    std::snprintf(areaText, sizeof areaText, "%0.2f", Area(area, 2));
-    return std::string("@ STRATUM ") + OneLine(name) + " " + areaText + "\n";
+// A stratum's area as its directive shows it.
+std::string AreaText(double area) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%0.2f", Area(area, 2));
+    return text;
 }
 
-std::string TextBlockOf(const StratumPlotSizes& record) {
+// A plot-size record as its text block shows it; nothing when the block
+// could not be made.
+std::optional<std::string> TextBlockOf(const StratumPlotSizes& record) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&buffer, &size);
-    if (memory == nullptr) return {};
+    if (memory == nullptr) return std::nullopt;
     TextOutput out(memory);
     WriteTextBlock(record, out);
+    const bool failed = out.Failed();
     std::fclose(memory);
     std::string text(buffer, size);
     std::free(buffer);
+    if (failed) return std::nullopt;
     return text;
 }
 
@@ -469,13 +475,14 @@ bool WritesUnknownStratum(CQuorvelDoc& doc) {
     for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
         if (!IsUnknownStratum(doc.StratumNames[i])) continue;
         const double area = i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
-        if (StratumLine(doc.StratumNames[i], area) != StratumLine(doc.StratumNames[i], fresh.area)) return true;
+        if (AreaText(area) != AreaText(fresh.area)) return true;
     }
     for (const StratumPlotSizes& record : doc.StratumPlotSizeList) {
         if (!IsUnknownStratum(record.stratumName)) continue;
         StratumPlotSizes freshRecord = fresh.plotSizes;
         freshRecord.stratumName = record.stratumName;
-        if (TextBlockOf(record) != TextBlockOf(freshRecord)) return true;
+        const std::optional<std::string> block = TextBlockOf(record), freshBlock = TextBlockOf(freshRecord);
+        if (!block || !freshBlock || *block != *freshBlock) return true;
     }
     const std::int32_t current = doc.CurrentPlot;
     bool used = false;
@@ -655,7 +662,7 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
     for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
         if (!withUnknown && IsUnknownStratum(doc.StratumNames[i])) continue;
         const double area = i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
-        out.Write(StratumLine(doc.StratumNames[i], area));
+        out.Printf("@ %s %s %s\n", "STRATUM", OneLine(doc.StratumNames[i]).c_str(), AreaText(area).c_str());
     }
     for (const StratumPlotSizes& record : doc.StratumPlotSizeList)
         if (withUnknown || !IsUnknownStratum(record.stratumName)) WriteTextBlock(record, out);

@@ -23,8 +23,9 @@
 //   last piece's, which the import asks the user to check; the planned
 //   sample units and repro plots, scaled to each piece's share, add up.
 // - XML: there is no reader; a batch XML line is refused (error 0009).
-// - the exchange sets: the plots' start and end times, logs-to-feet factors
-//   and defaults for new trees, a pulpwood sample on the main plot as such
+// - the exchange sets: the plots' start and end times, logs-to-feet factors,
+//   maximum numbers of logs (a plot that gave none comes back with the
+//   program's) and defaults for new trees, a pulpwood sample on the main plot as such
 //   (it comes back as a pulpwood plot of the main plot's kind and size),
 //   and without the set's template the cruise's pulpwood plot type and the
 //   strata's plot parameter records:
@@ -1124,19 +1125,22 @@ bool IsPlotLine(const std::string& line) {
 // The cruise text without what the exchange tables do not carry: of each
 // plot its pulpwood plot as written (a pulpwood sample on the main plot
 // comes back as a pulpwood plot of the main plot's kind and size), its
-// logs-to-feet factor, its start and end times, its plot-size set by dbh
-// limit (a new plot's, from the importing document's defaults) and the
-// species and product of its new tree rows; and, without the set's
-// template, the cruise's pulpwood plot type, default reproduction and
-// sub-merchantable plot sizes and the strata's plot parameter records (the
+// logs-to-feet factor and maximum number of logs (a new plot's), its start
+// and end times, its plot-size set by dbh limit (a new plot's, from the
+// importing document's defaults) and the species and product of its new
+// tree rows; and, without the set's template, the cruise's pulpwood plot
+// type, default reproduction and sub-merchantable plot sizes and the
+// strata's plot parameter records with the blank lines around them (the
 // document's own settings, which only the embedded template brings).
 std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTemplate) {
     using qvapptest::LineEdit;
     bool inStratumBlocks = false;
     return qvapptest::RewriteCruiseText(text, [&](const std::string& line, std::vector<std::string>& words) {
-        if (!withTemplate && line == "@@ StratumPS") inStratumBlocks = true;
+        const bool directive = line.rfind("@ STRATUM ", 0) == 0;
+        if (!withTemplate && (directive || line == "@@ StratumPS")) inStratumBlocks = true;
         for (const char* setting : {"/| 07| ReproductionPlotSz", "/| 08| PulpwoodPlotType", "/| 14| SubMerchPlotSz"})
             if (!withTemplate && line.rfind(setting, 0) == 0) return LineEdit::Drop;
+        if (directive) return LineEdit::Keep;
         if (inStratumBlocks && !IsPlotLine(line)) return LineEdit::Drop;
         inStratumBlocks = false;
         if (IsPlotLine(line) && words.size() == 8) {
@@ -1158,7 +1162,7 @@ std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTempl
             if (changed) return LineEdit::Changed;
         }
         if (!words.empty() && words[0] == "#" && words.size() >= 50) {
-            for (std::size_t k : {1, 19, 20, 21, 22, 48, 49}) words[k] = "-";
+            for (std::size_t k : {1, 7, 19, 20, 21, 22, 48, 49}) words[k] = "-";
             for (std::size_t k = 23; k < 48; ++k) words[k] = "-";
             return LineEdit::Changed;
         }
