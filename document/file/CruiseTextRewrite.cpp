@@ -43,6 +43,9 @@ void ClearPlotCounters(CQuorvelDoc& doc) {
     doc.NextPageNumber = 0;
     doc.CurrentPlot = 0;
     doc.PagesInUse = 0;
+    // The plots read next are not the loaded ones: none stored a 0 for its
+    // maximum of logs.
+    for (auto& extras : doc.PlotExtrasByPlot) extras.maxLogsForZero = 0;
 }
 
 int PrepareTextRewrite(CQuorvelDoc& doc, std::string* drive, std::string* folder, std::string* title,

@@ -170,9 +170,10 @@ void CQuorvelDoc::RestoreTreeRowExtras(std::uint32_t page, std::size_t rows) {
 
 namespace {
 
-void KeepPlotExtras(CQuorvelDoc& doc, std::uint32_t plot) {
+void KeepPlotExtras(CQuorvelDoc& doc, std::uint32_t plot, std::int16_t maxLogsForZero) {
     if (doc.PlotExtrasByPlot.size() <= plot) doc.PlotExtrasByPlot.resize(std::size_t(plot) + 1);
     auto& e = doc.PlotExtrasByPlot[plot];
+    e.maxLogsForZero = maxLogsForZero;
     e.words = doc.PlotExtraWords;
     e.text1 = doc.PlotExtraText1;
     e.text2 = doc.PlotExtraText2;
@@ -339,9 +340,11 @@ void XferTreeRow(CQuorvelDoc& doc, CArchive& ar, const Gates& g, std::size_t r) 
 }
 
 // The plot record up to its page list. auditStore: the audit filter's
-// substitutions of the cruiser and the visit byte.
+// substitutions of the cruiser and the visit byte. maxLogs: on a store the
+// plot's maximum of logs as its file keeps it; on a load the program's
+// maximum, which a plot that stored none (0) takes, noted in *maxLogsForZero.
 void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditStore,
-                    std::int16_t frameLogsToFeet, std::int16_t frameMaxLogs) {
+                    std::int16_t frameLogsToFeet, std::int16_t maxLogs, std::int16_t* maxLogsForZero = nullptr) {
     const bool storing = ar.IsStoring();
     std::uint16_t status = static_cast<std::uint16_t>(doc.PlotStatus & 0xFFFF);
     Transfer(ar, status);
@@ -463,8 +466,15 @@ void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditSt
     if (!storing && g.converting && doc.LogsToFeetFactor > 0) doc.LogsToFeetFactor = frameLogsToFeet;
     Transfer(ar, doc.PlotExtraText4);
     if (doc.AlternateMeasurement > 0) XferAlternateBlock(doc, ar, g);
-    Transfer(ar, doc.MaxLogs);
-    if (!storing && doc.MaxLogs == 0) doc.MaxLogs = frameMaxLogs;
+    if (storing) {
+        ar << maxLogs;
+    } else {
+        Transfer(ar, doc.MaxLogs);
+        if (doc.MaxLogs == 0) {
+            doc.MaxLogs = maxLogs;
+            if (maxLogsForZero != nullptr) *maxLogsForZero = maxLogs;
+        }
+    }
     Transfer(ar, doc.TimeOnPlot);
     Transfer(ar, doc.TimeOnPlotAlt);
     if (auditStore) {
@@ -554,7 +564,7 @@ void StorePlots(CQuorvelDoc& doc, CArchive& ar, const Gates& g) {
         NormalizeCodeCase(doc.StratumIdCase, doc.StratumId, 1);
         NormalizeCodeCase(doc.PlotIdCase, doc.PlotId, 1);
         if (!PlotPassesFilters(doc, i)) continue;
-        XferPlotRecord(doc, ar, g, audit, 0, 0);
+        XferPlotRecord(doc, ar, g, audit, 0, doc.MaxLogsOnFile(i));
         for (std::size_t j = 0; j < pages; ++j) {
             const std::uint32_t page = audit ? kNoPage : doc.PageList[j];
             ar << page;
@@ -608,7 +618,8 @@ void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& gates) {
         doc.PagesInUse = 0;
         doc.LogsToFeetFactor = frameLogsToFeet;
         doc.MaxLogs = frameMaxLogs;
-        XferPlotRecord(doc, ar, g, false, frameLogsToFeet, frameMaxLogs);
+        std::int16_t maxLogsForZero = 0;
+        XferPlotRecord(doc, ar, g, false, frameLogsToFeet, frameMaxLogs, &maxLogsForZero);
         if (g.data >= 8) TallyLoadedPlot(doc);
 
         for (std::size_t j = 0; j < pages; ++j) {
@@ -628,7 +639,7 @@ void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& gates) {
         }
         for (std::size_t j = pages; j < doc.PageList.size(); ++j) doc.PageList[j] = kNoPage;
         if (doc.WritePlotHeader(i) == 0) ScratchFailed("plot header not written");
-        KeepPlotExtras(doc, i);
+        KeepPlotExtras(doc, i, maxLogsForZero);
     }
     if (!behind.Finish()) ScratchFailed("plots not written");
     doc.PlotCount = plotCount;

@@ -294,6 +294,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
 
     // Default tables, then both settings copies.
     InitDocumentTables();
+    NewDocumentUnknownStratum = {MeasurementSystem, StratumAreas.front(), StratumPlotSizeList.front()};
     SaveDocumentSettings(0);
     SaveSessionSettings(0);
 

@@ -358,8 +358,15 @@ public:
         std::int32_t extraInt = 0;
         std::string altText1, altText3, altText4;
         std::int32_t altExtraInt = 0;
+        // The program's maximum of logs the load gave a plot that stored none
+        // of its own (0); 0 when the plot stored its own.
+        std::int16_t maxLogsForZero = 0;
     };
     std::vector<PlotRecordExtras> PlotExtrasByPlot;
+    // The maximum number of logs that plot `plot`, whose header is the
+    // current one, keeps on file: MaxLogs, or the stored 0 of a plot that
+    // gave none while it still holds the program's maximum its load gave it.
+    std::int16_t MaxLogsOnFile(std::uint32_t plot) const;
     // Copies rows 0 .. rows - 1 of the tree-row table into and out of the page's
     // entry; a page without an entry gives the rows the new-row values.
     void KeepTreeRowExtras(std::uint32_t page, std::size_t rows);
@@ -552,6 +559,15 @@ public:
     StratumPlotSizes EnhancedProductPlotSizes;
     std::vector<StratumPlotSizes> StratumPlotSizeList;
     std::vector<StratumPlotSizes> WaypointPlotSizeList;
+    // The "Unknown" stratum every new document holds, as the last reset made
+    // it: its area, its plot-size record and the measurement system (-1:
+    // never made) they were made in.
+    struct FreshStratum {
+        std::int32_t measurementSystem = -1;
+        double area = 0.0;
+        StratumPlotSizes plotSizes;
+    };
+    FreshStratum NewDocumentUnknownStratum;
     std::array<std::array<float, kExpandedSiteIndexCoefficientCount>, kExpandedSiteIndexFunctionCount>
         SiteIndexFunctionCoefficients{};
     std::array<std::string, kExpandedSiteIndexFunctionCount> ExpandedSiteIndexFunctionNames;

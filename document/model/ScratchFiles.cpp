@@ -231,6 +231,11 @@ int CQuorvelDoc::ReadPlotHeader(std::uint32_t plot) {
     return 1;
 }
 
+std::int16_t CQuorvelDoc::MaxLogsOnFile(std::uint32_t plot) const {
+    const std::int16_t given = plot < PlotExtrasByPlot.size() ? PlotExtrasByPlot[plot].maxLogsForZero : 0;
+    return given != 0 && MaxLogs == given ? std::int16_t{0} : MaxLogs;
+}
+
 std::vector<std::uint8_t> CQuorvelDoc::EncodePlotHeaderBytes() {
     return PlotHeaderRecord::Encode(*this, PlotPageSlots(*this), AlternateMeasurement > 0);
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "core/CruiseCodes.h"
@@ -296,7 +298,8 @@ void WritePlotLine(CQuorvelDoc& doc, TextOutput& out, long number) {
     out.Printf(" %6ld\n", number);
 }
 
-void WritePlotExtension(CQuorvelDoc& doc, TextOutput& out, int selector) {
+// plot: the plot's index, its header the current one.
+void WritePlotExtension(CQuorvelDoc& doc, TextOutput& out, int selector, std::uint32_t plot) {
     const int kind = doc.AlternateMeasurement;
     unsigned visit = doc.GpsVisitType;
     unsigned visitAlt = doc.GpsVisitTypeAlt | (doc.AltTractInt != 0 ? 0x80u : 0u);
@@ -312,7 +315,8 @@ void WritePlotExtension(CQuorvelDoc& doc, TextOutput& out, int selector) {
     out.Printf("# %3d %u %u %u %u %u %u %u %u %u %u %u %u %u 0 0 0 0 %s %s %s %s %u",
                static_cast<int>(doc.LogsToFeetFactor), unsigned{doc.GrowthInterval}, unsigned{doc.FormClassOption},
                unsigned{doc.UseHmForHtIfAgeNotZero}, unsigned{doc.PlotSpecialConvention},
-               unsigned{doc.DbhMeasurementPrecision}, unsigned{static_cast<std::uint16_t>(doc.MaxLogs)},
+               unsigned{doc.DbhMeasurementPrecision},
+               unsigned{static_cast<std::uint16_t>(doc.MaxLogsOnFile(plot))},
                unsigned{static_cast<std::uint16_t>(doc.TimeOnPlot)},
                unsigned{static_cast<std::uint16_t>(doc.TimeOnPlotAlt)}, visit & 0xFFu, visitAlt & 0xFFu,
                unsigned{doc.HeightsAreAboveStump}, static_cast<unsigned>(doc.PlotFrequency),
@@ -373,7 +377,7 @@ void ApplyPlotMeasurementRules(CQuorvelDoc& doc, int selector) {
 void WritePlotRecords(CQuorvelDoc& doc, TextOutput& out, int selector, long number) {
     ApplyPlotMeasurementRules(doc, selector);
     WritePlotLine(doc, out, number);
-    WritePlotExtension(doc, out, selector);
+    WritePlotExtension(doc, out, selector, static_cast<std::uint32_t>(number - 1));
     if (!doc.CustomDataString.empty()) out.Write("## " + OneLine(doc.CustomDataString) + "\n");
     WriteLocations(doc, out, selector);
     if (doc.CustomPlotFieldsDefined != 0) {
@@ -433,6 +437,63 @@ void WriteGradeRecords(CQuorvelDoc& doc, TextOutput& out, int row) {
 }
 
 const char* YesNo(std::int32_t flag) { return flag == 1 ? "Yes " : "No  "; }
+
+// A stratum's area as its directive shows it.
+std::string AreaText(double area) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%0.2f", Area(area, 2));
+    return text;
+}
+
+// A plot-size record as its text block shows it; nothing when the block
+// could not be made.
+std::optional<std::string> TextBlockOf(const StratumPlotSizes& record) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    if (memory == nullptr) return std::nullopt;
+    TextOutput out(memory);
+    WriteTextBlock(record, out);
+    const bool failed = out.Failed();
+    std::fclose(memory);
+    std::string text(buffer, size);
+    std::free(buffer);
+    if (failed) return std::nullopt;
+    return text;
+}
+
+bool IsUnknownStratum(const std::string& name) { return name.empty() || EqualsNoCase(name, kUnknownWord) != 0; }
+
+// Every document holds the "Unknown" stratum and its plot-size record
+// whether or not a plot stands in it, and a document read from the text has
+// its own: written for nothing, it would come back as a stratum the cruise
+// did not have. It is written when a plot stands in it, or when its area or
+// its record, as the text shows them, differ from a new document's.
+bool WritesUnknownStratum(CQuorvelDoc& doc) {
+    const CQuorvelDoc::FreshStratum& fresh = doc.NewDocumentUnknownStratum;
+    if (fresh.measurementSystem != MeasurementSystem) return true;
+    for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
+        if (!IsUnknownStratum(doc.StratumNames[i])) continue;
+        const double area = i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
+        if (AreaText(area) != AreaText(fresh.area)) return true;
+    }
+    for (const StratumPlotSizes& record : doc.StratumPlotSizeList) {
+        if (!IsUnknownStratum(record.stratumName)) continue;
+        StratumPlotSizes freshRecord = fresh.plotSizes;
+        freshRecord.stratumName = record.stratumName;
+        const std::optional<std::string> block = TextBlockOf(record), freshBlock = TextBlockOf(freshRecord);
+        if (!block || !freshBlock || *block != *freshBlock) return true;
+    }
+    const std::int32_t current = doc.CurrentPlot;
+    bool used = false;
+    for (std::uint32_t plot = 0; plot < doc.PlotCount && !used; ++plot) {
+        if (doc.ReadPlotHeader(plot) != 1) continue;
+        used = IsUnknownStratum(doc.StratumId) || (doc.AlternateMeasurement > 0 && IsUnknownStratum(doc.StratumIdAlt));
+    }
+    if (current >= 0 && static_cast<std::uint32_t>(current) < doc.PlotCount)
+        doc.ReadPlotHeader(static_cast<std::uint32_t>(current));
+    return used;
+}
 
 }  // namespace
 
@@ -597,11 +658,14 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
     if (sideRows && !sideRows->Strata(doc)) return 1;
 
     out.Printf("\n\n");
+    const bool withUnknown = WritesUnknownStratum(doc);
     for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
+        if (!withUnknown && IsUnknownStratum(doc.StratumNames[i])) continue;
         const double area = i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
-        out.Printf("@ %s %s %0.2f\n", "STRATUM", OneLine(doc.StratumNames[i]).c_str(), Area(area, 2));
+        out.Printf("@ %s %s %s\n", "STRATUM", OneLine(doc.StratumNames[i]).c_str(), AreaText(area).c_str());
     }
-    for (const StratumPlotSizes& record : doc.StratumPlotSizeList) WriteTextBlock(record, out);
+    for (const StratumPlotSizes& record : doc.StratumPlotSizeList)
+        if (withUnknown || !IsUnknownStratum(record.stratumName)) WriteTextBlock(record, out);
     out.Printf("\n\n");
 
     const bool pairSelector = selector == -1 || selector == -2;

@@ -227,7 +227,7 @@ void WritePlotElements(CQuorvelDoc& doc, pugi::xml_node plot, std::uint32_t inde
     Add(plot, "UseHmForHtIfAgeNotZero", Format("%u", unsigned{doc.UseHmForHtIfAgeNotZero}));
     Add(plot, "SpecialConvention", Format("%u", unsigned{doc.PlotSpecialConvention}));
     Add(plot, "DbhMeasurementPrecision", Format("%u", unsigned{doc.DbhMeasurementPrecision}));
-    Add(plot, "MaxLogs", Format("%u", unsigned{static_cast<std::uint16_t>(doc.MaxLogs)}));
+    Add(plot, "MaxLogs", Format("%u", unsigned{static_cast<std::uint16_t>(doc.MaxLogsOnFile(index))}));
     Add(plot, "TimeOnPlot", Format("%u", unsigned{static_cast<std::uint16_t>(doc.TimeOnPlot)}));
     Add(plot, "TimeOnPlotAlt", Format("%u", unsigned{static_cast<std::uint16_t>(doc.TimeOnPlotAlt)}));
     Add(plot, "GPSVisitType", Format("%u", unsigned{doc.GpsVisitType}));

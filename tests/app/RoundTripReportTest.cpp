@@ -23,8 +23,9 @@
 //   last piece's, which the import asks the user to check; the planned
 //   sample units and repro plots, scaled to each piece's share, add up.
 // - XML: there is no reader; a batch XML line is refused (error 0009).
-// - the exchange sets: the plots' start and end times, logs-to-feet factors
-//   and defaults for new trees, a pulpwood sample on the main plot as such
+// - the exchange sets: the plots' start and end times, logs-to-feet factors,
+//   maximum numbers of logs (a plot that gave none comes back with the
+//   program's) and defaults for new trees, a pulpwood sample on the main plot as such
 //   (it comes back as a pulpwood plot of the main plot's kind and size),
 //   and without the set's template the cruise's pulpwood plot type and the
 //   strata's plot parameter records:
@@ -279,10 +280,11 @@ protected:
                                              : std::string(QV_FIXTURES_DIR) + "/roundtrip/three_strata.qvr";
         if (Which() == Cruise::ResizedSample) text = Resized(text);
         readErrors_ = ReadText(text);
+        source_ = qvtest::ReadFileBytes(text);
         original_ = (root_ / "original.qvd").string();
         ASSERT_EQ(doc.OnSaveDocument(original_), 1);
         // The original as a user opens it (a plot's maximum number of logs
-        // left 0 by the text takes the program's setting on opening).
+        // left 0 by the text works with the program's setting once opened).
         doc.SetModifiedFlag(false);
         ASSERT_TRUE(App().OpenDocumentFile(original_));
         ASSERT_EQ(doc.GetPathName(), original_);
@@ -435,7 +437,7 @@ protected:
     }
 
     std::string template_, fieldlessTemplate_, plotTemplate_, original_, report_, stratified_, text_, fields_,
-        readErrors_;
+        readErrors_, source_;
 };
 
 class RoundTrip : public CruiseWorld, public ::testing::WithParamInterface<Cruise> {
@@ -465,6 +467,33 @@ TEST_P(RoundTrip, TheFixtureReadsAsWritten) {
         EXPECT_NE(text_.find(word), std::string::npos) << word;
     EXPECT_NE(text_.find("/| 60| TractCustomData    | 4 5 31.4|-92.1\r\n"), std::string::npos);
     EXPECT_NE(text_.find("*  \xC9TANG \xC9" "1 "), std::string::npos);
+}
+
+// The cruise text of the original, which went through its document file,
+// names no stratum the cruise text it was read from did not have (not the
+// "Unknown" one every document holds), and each plot's maximum number of
+// logs is the one the text gave, 0 for none, in English and metric units.
+TEST_P(RoundTrip, TheTextGainsNoStratumAndKeepsEachPlotsMaximumOfLogs) {
+    const auto unknownAndMaxima = [](const std::string& text) {
+        std::vector<std::string> seen;
+        int sinceBlock = -1;  // lines since a plot-size record's header; its stratum's name is the second
+        qvapptest::RewriteCruiseText(text, [&](const std::string& line, std::vector<std::string>& words) {
+            if (line == "@@ StratumPS") {
+                sinceBlock = 0;
+            } else if (sinceBlock >= 0 && ++sinceBlock == 2) {
+                if (line == "Unknown") seen.push_back("the record of Unknown");
+                sinceBlock = -1;
+            }
+            if (words.size() > 2 && words[0] == "@" && words[1] == "STRATUM" && words[2] == "Unknown")
+                seen.push_back(line);
+            if (words.size() > 7 && words[0] == "#") seen.push_back("maximum of logs " + words[7]);
+            return qvapptest::LineEdit::Keep;
+        });
+        return seen;
+    };
+    const std::vector<std::string> expected = unknownAndMaxima(source_);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(unknownAndMaxima(text_), expected);
 }
 
 TEST_P(RoundTrip, ThroughSaveAsAndOpen) {
@@ -1096,19 +1125,22 @@ bool IsPlotLine(const std::string& line) {
 // The cruise text without what the exchange tables do not carry: of each
 // plot its pulpwood plot as written (a pulpwood sample on the main plot
 // comes back as a pulpwood plot of the main plot's kind and size), its
-// logs-to-feet factor, its start and end times, its plot-size set by dbh
-// limit (a new plot's, from the importing document's defaults) and the
-// species and product of its new tree rows; and, without the set's
-// template, the cruise's pulpwood plot type, default reproduction and
-// sub-merchantable plot sizes and the strata's plot parameter records (the
+// logs-to-feet factor and maximum number of logs (a new plot's), its start
+// and end times, its plot-size set by dbh limit (a new plot's, from the
+// importing document's defaults) and the species and product of its new
+// tree rows; and, without the set's template, the cruise's pulpwood plot
+// type, default reproduction and sub-merchantable plot sizes and the
+// strata's plot parameter records with the blank lines around them (the
 // document's own settings, which only the embedded template brings).
 std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTemplate) {
     using qvapptest::LineEdit;
     bool inStratumBlocks = false;
     return qvapptest::RewriteCruiseText(text, [&](const std::string& line, std::vector<std::string>& words) {
-        if (!withTemplate && line == "@@ StratumPS") inStratumBlocks = true;
+        const bool directive = line.rfind("@ STRATUM ", 0) == 0;
+        if (!withTemplate && (directive || line == "@@ StratumPS")) inStratumBlocks = true;
         for (const char* setting : {"/| 07| ReproductionPlotSz", "/| 08| PulpwoodPlotType", "/| 14| SubMerchPlotSz"})
             if (!withTemplate && line.rfind(setting, 0) == 0) return LineEdit::Drop;
+        if (directive) return LineEdit::Keep;
         if (inStratumBlocks && !IsPlotLine(line)) return LineEdit::Drop;
         inStratumBlocks = false;
         if (IsPlotLine(line) && words.size() == 8) {
@@ -1130,7 +1162,7 @@ std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTempl
             if (changed) return LineEdit::Changed;
         }
         if (!words.empty() && words[0] == "#" && words.size() >= 50) {
-            for (std::size_t k : {1, 19, 20, 21, 22, 48, 49}) words[k] = "-";
+            for (std::size_t k : {1, 7, 19, 20, 21, 22, 48, 49}) words[k] = "-";
             for (std::size_t k = 23; k < 48; ++k) words[k] = "-";
             return LineEdit::Changed;
         }

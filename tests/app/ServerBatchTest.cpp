@@ -559,7 +559,8 @@ TEST_F(ServerBatch, AJobFileWritesOnlyItsKindOfFileBesideItself) {
 // document back into a cruise text, and its database step, whose workbook
 // holds the figures. It runs clean (no note, no record), the cruise text
 // comes back line for line (every custom value, the tree categories by
-// their names, the plot headers' fields), and the workbook's figures are those of the sample job's own run.
+// their names, the plot headers' fields, no stratum the cruise did not
+// have), and the workbook's figures are those of the sample job's own run.
 TEST_F(ServerBatch, TheSampleBatchRunsCleanAndLosesNothing) {
     const fs::path templ = SampleTemplate();
     ASSERT_TRUE(fs::exists(templ));
@@ -576,35 +577,7 @@ TEST_F(ServerBatch, TheSampleBatchRunsCleanAndLosesNothing) {
     for (const char* made : {"small_cruise_batch.qvd", "small_cruise_batch.qvc", "small_cruise_batch.xml"})
         EXPECT_TRUE(fs::exists(out / made)) << made;
 
-    // Two things a document adds, which the text then keeps: the "Unknown"
-    // stratum every document holds, with its plot-size record, and a plot's
-    // maximum number of logs, which a plot that gave none (0) takes from the
-    // program's setting when the document is opened.
-    const auto asTheSampleHasIt = [](std::vector<std::string> lines) {
-        std::vector<std::string> kept;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i] == "@ STRATUM Unknown 1.00") continue;
-            // The placeholder's record stands first, before the next record.
-            if (lines[i] == "@@ StratumPS" && i + 2 < lines.size() && lines[i + 2] == "Unknown") {
-                while (i + 1 < lines.size() && lines[i + 1] != "@@ StratumPS") ++i;
-                continue;
-            }
-            if (lines[i].rfind("#   ", 0) == 0) {
-                std::istringstream words(lines[i]);
-                std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
-                if (w.size() > 7 && w[7] == "8") {
-                    w[7] = "0";
-                    std::string back = "#  ";
-                    for (std::size_t k = 1; k < w.size(); ++k) back += " " + w[k];
-                    lines[i] = back;
-                }
-            }
-            kept.push_back(lines[i]);
-        }
-        return kept;
-    };
-    EXPECT_EQ(asTheSampleHasIt(TextLines(qvtest::ReadFileBytes(out / "small_cruise_back.qvr"))),
-              TextLines(qvtest::ReadFileBytes(sample)));
+    EXPECT_EQ(TextLines(qvtest::ReadFileBytes(out / "small_cruise_back.qvr")), TextLines(qvtest::ReadFileBytes(sample)));
     const std::vector<std::string> figures = WorkbookCells(out / "figures.xlsx");
     EXPECT_EQ(figures, WorkbookCells(templ.parent_path() / "small_cruise.xlsx"));
     EXPECT_GT(figures.size(), 1000u);

@@ -7,6 +7,7 @@
 #include "core/ProgramGlobals.h"
 #include "document/file/CustomByteBlocks.h"
 #include "document/file/DocumentFile.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/TreeSegmentString.h"
 #include "platform/Archive.h"
@@ -493,6 +494,46 @@ TEST_F(PlotsBlockTest, PlotWithoutStratumReadsBackInTheUnknownStratum) {
     EXPECT_EQ(doc->StratumId, "Unknown");
     ASSERT_EQ(doc->ReadPlotHeader(1), 1);
     EXPECT_EQ(doc->StratumId, "NORTH");
+}
+
+// A plot that stored no maximum of logs of its own (0) works with the
+// program's maximum once loaded, and stores its 0 again, so that the next
+// load gives it the program's maximum of that day; a plot that stored its
+// own keeps it (the program's value too), and so does one changed after the
+// load.
+TEST_F(PlotsBlockTest, AStoredZeroMaximumOfLogsTakesTheProgramsAndStaysZero) {
+    MainFrameDocumentSettings program;
+    const struct Installed {
+        MainFrameDocumentSettings* saved = MainFrameSettings;
+        ~Installed() { MainFrameSettings = saved; }
+    } installed;
+    MainFrameSettings = &program;
+    AddPlots({{"P1", "N", "Ann", 0, {}}, {"P2", "N", "Ann", 0, {}}, {"P3", "N", "Ann", 0, {}}});
+    const std::int16_t stored[] = {0, program.MaxLogs, 0};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(doc->ReadPlotHeader(i), 1);
+        doc->MaxLogs = stored[i];
+        ASSERT_EQ(doc->WritePlotHeader(i), 1);
+    }
+    const auto maxima = [&] {
+        std::vector<int> out;
+        for (std::uint32_t i = 0; i < doc->PlotCount; ++i) {
+            EXPECT_EQ(doc->ReadPlotHeader(i), 1);
+            out.push_back(doc->MaxLogs);
+        }
+        return out;
+    };
+
+    Load(Store(3), 3);
+    EXPECT_EQ(maxima(), (std::vector<int>{8, 8, 8}));
+    ASSERT_EQ(doc->ReadPlotHeader(2), 1);
+    doc->MaxLogs = 12;
+    ASSERT_EQ(doc->WritePlotHeader(2), 1);
+    const std::string again = Store(3);
+
+    program.MaxLogs = 20;
+    Load(again, 3);
+    EXPECT_EQ(maxima(), (std::vector<int>{20, 8, 12}));
 }
 
 // The default species is looked up exactly, as the new-plot command does: a

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 
 #include "core/ProgramGlobals.h"
+#include "core/UnitConversion.h"
 #include "io/writers/TextOutput.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/writers/WriterTestSupport.h"
@@ -91,14 +93,67 @@ TEST_F(WriterTest, NewDocumentWritesEveryHeaderRecordInOrder) {
         "",
         "",
         "",
-        "@ STRATUM Unknown 1.00",
-        "@@ StratumPS",
+        "",
+        "",
     };
-    ASSERT_GE(lines.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i;
-    // No plots: the file ends with the parameter block and two blank lines.
-    EXPECT_EQ(lines.size(), expected.size() - 1 + 125 + 2);
+    // No plots, and no stratum but the "Unknown" every document holds: the
+    // file ends with the blank lines around the stratum directives.
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(doc->LargestPlotTreeRecordCount, 0u);
+}
+
+// The "Unknown" stratum every document holds, and its plot-size record, are
+// written when a plot stands in it or when its area or record, as the text
+// shows them, differ from a new document's: otherwise a cruise read back
+// would gain a stratum. A metric document holds its areas and sizes only as
+// near as its units give them, and that is no difference.
+TEST_F(WriterTest, TheUnknownStratumIsWrittenWhenItHoldsAPlotOrDiffersFromANewDocuments) {
+    const auto hectares = [](double value) { return ConvertUnits(value, -1, UnitAcreHectare, ToEnglish); };
+    const struct {
+        const char* what;
+        int system;
+        std::function<void(CQuorvelDoc&)> change;
+        bool written;
+    } cases[] = {
+        {"a new document", 0, [](CQuorvelDoc&) {}, false},
+        {"a new metric document", 1, [](CQuorvelDoc&) {}, false},
+        {"a metric area of 0.40 ha", 1, [&](CQuorvelDoc& d) { d.StratumAreas[0] = hectares(0.40); }, false},
+        {"a metric plot size to the text's last decimal", 1,
+         [](CQuorvelDoc& d) { d.StratumPlotSizeList[0].mainSlotSize[0] *= 1.0 + 1e-12; }, false},
+        {"an area given", 0, [](CQuorvelDoc& d) { d.StratumAreas[0] = 5.0; }, true},
+        {"a metric area given", 1, [&](CQuorvelDoc& d) { d.StratumAreas[0] = hectares(2.0); }, true},
+        {"a plot size given", 0, [](CQuorvelDoc& d) { d.StratumPlotSizeList[0].mainSlotSize[0] = 0.25; }, true},
+        {"a default species given", 1, [](CQuorvelDoc& d) { d.StratumPlotSizeList[0].defaultSpecies = "WP"; }, true},
+        {"a plot in it", 0,
+         [](CQuorvelDoc& d) {
+             FixturePlot unknown = OnePointPlot({});
+             unknown.stratum = "Unknown";
+             qvtest::AddFixturePlot(d, 1, unknown);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementSystem = c.system;
+        doc->ResetDocumentDefaults(0);
+        doc->StratumNames.push_back("PINE");
+        doc->StratumAreas.push_back(112.5);
+        doc->StratumPlotSizeList.push_back(doc->StratumPlotSizeList[0]);
+        doc->StratumPlotSizeList[1].stratumName = "PINE";
+        qvtest::AddFixturePlot(*doc, 0, OnePointPlot({}));
+        c.change(*doc);
+
+        std::vector<std::string> strata, records;
+        const auto lines = Lines(Write());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("@ STRATUM ", 0) == 0) strata.push_back(lines[i].substr(10, lines[i].find(' ', 10) - 10));
+            if (lines[i] == "@@ StratumPS" && i + 2 < lines.size()) records.push_back(lines[i + 2]);
+        }
+        const std::vector<std::string> expected =
+            c.written ? std::vector<std::string>{"Unknown", "PINE"} : std::vector<std::string>{"PINE"};
+        EXPECT_EQ(strata, expected);
+        EXPECT_EQ(records, expected);
+    }
 }
 
 TEST_F(WriterTest, TractTextsAreTrimmedAndLoseBarsInTheDocumentToo) {
