@@ -230,6 +230,15 @@ void WriteRecordHeader(CQuorvelDoc& doc, TextOutput& out, int selector) {
     }
 }
 
+// A stratum's name as the document stores it and as the plots' records
+// carry it: a list read from a code file may still hold blanks, commas or
+// bars, which would split the directive and part the stratum from its plots.
+std::string StratumNameAsStored(const std::string& name) {
+    std::string stored = OneLine(name);
+    RemoveBlanksCommasBars(stored);
+    return stored.empty() ? std::string(kUnknown) : stored;
+}
+
 // The stratum records with their custom values.
 bool WriteStratumBlocks(CQuorvelDoc& doc, TextOutput& out, int selector) {
     if (doc.CustomStratumFieldsDefined == 0) return true;
@@ -662,10 +671,14 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
     for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
         if (!withUnknown && IsUnknownStratum(doc.StratumNames[i])) continue;
         const double area = i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
-        out.Printf("@ %s %s %s\n", "STRATUM", OneLine(doc.StratumNames[i]).c_str(), AreaText(area).c_str());
+        out.Printf("@ %s %s %s\n", "STRATUM", StratumNameAsStored(doc.StratumNames[i]).c_str(), AreaText(area).c_str());
     }
-    for (const StratumPlotSizes& record : doc.StratumPlotSizeList)
-        if (withUnknown || !IsUnknownStratum(record.stratumName)) WriteTextBlock(record, out);
+    for (const StratumPlotSizes& record : doc.StratumPlotSizeList) {
+        if (!withUnknown && IsUnknownStratum(record.stratumName)) continue;
+        StratumPlotSizes written = record;
+        written.stratumName = StratumNameAsStored(record.stratumName);
+        WriteTextBlock(written, out);
+    }
     out.Printf("\n\n");
 
     const bool pairSelector = selector == -1 || selector == -2;

@@ -156,6 +156,29 @@ TEST_F(WriterTest, TheUnknownStratumIsWrittenWhenItHoldsAPlotOrDiffersFromANewDo
     }
 }
 
+// A stratum list read from a code file may hold a name with blanks, commas or
+// bars until the document is saved; the text names it as the document stores
+// it and as its plots carry it, so the directive keeps its four fields and the
+// stratum its plots and plot-size record.
+TEST_F(WriterTest, AStratumNameWithBlanksIsWrittenAsItsPlotsCarryIt) {
+    doc->StratumNames.push_back("Oak Flat, N|1");
+    doc->StratumAreas.push_back(12.5);
+    doc->StratumPlotSizeList.push_back(doc->StratumPlotSizeList[0]);
+    doc->StratumPlotSizeList[1].stratumName = "Oak Flat, N|1";
+    FixturePlot plot = OnePointPlot({});
+    plot.stratum = "Oak Flat, N|1";
+    qvtest::AddFixturePlot(*doc, 0, plot);
+
+    std::vector<std::string> named;
+    const auto lines = Lines(Write());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("@ STRATUM ", 0) == 0) named.push_back(lines[i]);
+        if (lines[i] == "@@ StratumPS" && i + 2 < lines.size()) named.push_back("record " + lines[i + 2]);
+        if (lines[i].rfind("*  ", 0) == 0) named.push_back("plot " + lines[i].substr(3, lines[i].find(' ', 3) - 3));
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"@ STRATUM OakFlatN1 12.50", "record OakFlatN1", "plot OakFlatN1"}));
+}
+
 TEST_F(WriterTest, TractTextsAreTrimmedAndLoseBarsInTheDocumentToo) {
     doc->TractId = "  Miller|Creek  ";
     doc->AuditorName = "A|B";
