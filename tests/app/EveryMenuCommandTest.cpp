@@ -12,6 +12,7 @@
 // until it is placed.
 #include "tests/app/SampleWindowSupport.h"
 #include "tests/app/PlotLayoutNormalForm.h"
+#include "tests/core/gui/GuiTestSupport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1045,6 +1046,18 @@ TEST_P(SinglePlotMerge, ChangesOnlyTheMergedPlots) {
     ASSERT_NE(rule, nullptr);
     WalkCommand(item, *rule, false);
     WalkCommand(item, *rule, true);
+
+    // The merged cruise's run in the window, as the user reads it after the merge.
+    Fresh();
+    messages_.way = Way::Ok;
+    DialogAnswerer answer(Way::Ok);
+    Frame().OnCommand(item.id);
+    QApplication::processEvents();
+    EXPECT_EQ(Doc().PlotCount, 1u);
+    EXPECT_TRUE(Frame().RunDriver().RunCruise(1).Succeeded);
+    QApplication::processEvents();
+    Frame().grab().save(QString::fromStdString(
+        qvguitest::RenderPath(std::string("single_plot_merge_") + (GetParam() ? "metric" : "english") + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, SinglePlotMerge, ::testing::Bool(),
