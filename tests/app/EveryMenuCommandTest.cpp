@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/MenuResources.h"
+#include "core/KeptValues.h"
 #include "app/RecentFileList.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
@@ -256,13 +257,24 @@ std::vector<DocumentField> MeasurementCruiseFields(bool remeasurement) {
                  std::set<std::string> chosen;
                  for (std::uint32_t p = 0; p < after.PlotCount; ++p)
                      if (after.ReadPlotHeader(p) == 1) chosen.insert(PlotKey(after));
-                 // The plot-level values the new measurement takes by design.
+                 // The plot-level values the new measurement takes by design,
+                 // and the plot as stored, which its previous measurement's
+                 // copy holds.
                  std::map<std::string, std::string> cruisers;
+                 std::map<std::string, std::string> stored;
+                 auto storedForm = [](double latitude, double longitude, double elevation, const std::string& id,
+                                      const std::string& stratum, const auto& custom) {
+                     std::string form = ExactForm(latitude) + ExactForm(longitude) + ExactForm(elevation) + id + "|" + stratum;
+                     for (double v : custom) form += ExactForm(v);
+                     return form;
+                 };
                  const auto plotsBefore = CarryPlots(
                      before,
                      [&](CQuorvelDoc& d, std::uint32_t) {
                          if (!Auditable(d) || chosen.count(PlotKey(d)) == 0) return false;
                          cruisers[PlotKey(d)] = d.CruiserId;
+                         stored[PlotKey(d)] = storedForm(d.Latitude, d.Longitude, d.LocationValue, d.PlotId,
+                                                         d.StratumId, d.CustomPlotValues);
                          return true;
                      },
                      [](CQuorvelDoc& d, std::size_t r) {
@@ -280,7 +292,12 @@ std::vector<DocumentField> MeasurementCruiseFields(bool remeasurement) {
                      after,
                      [&](CQuorvelDoc& d, std::uint32_t) {
                          pending = false;
-                         if (const auto it = cruisers.find(PlotKey(d)); it != cruisers.end()) d.CruiserId = it->second;
+                         const std::string key = PlotKey(d);
+                         if (const auto it = cruisers.find(key); it != cruisers.end()) d.CruiserId = it->second;
+                         // A previous measurement that is not the plot as stored stays to be seen.
+                         if (storedForm(d.LatitudeAlt, d.LongitudeAlt, d.LocationValueAlt, d.PlotIdAlt, d.StratumIdAlt,
+                                        d.CustomPlotValuesAlt) != stored[key])
+                             d.PlotId += " (its previous measurement differs)";
                          return true;
                      },
                      [&](CQuorvelDoc& d, std::size_t r) {
