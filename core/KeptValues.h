@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The stored value while `now` is `shown`, the form the stored value was
 // shown in (its text, or a value of its own such as a whole class or a list
@@ -80,3 +81,9 @@ private:
 // values are the same form only when they are the same number.
 std::string ExactForm(double value);
 std::string ExactForm(float value);
+
+// The item of a list taken back by the text shown for it. A list may repeat
+// a text (North, SouthEast, North, SouthEast): while the stored item's text
+// is the one shown, the stored item stays; another text takes its first
+// item; -1 when no item has the text.
+int KeptListItem(const std::vector<std::string>& items, int stored, const std::string& shown);

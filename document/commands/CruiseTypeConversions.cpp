@@ -7,6 +7,7 @@
 
 #include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
+#include "document/commands/StoredPlotValues.h"
 #include "document/file/CruiseTextRewrite.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
@@ -106,10 +107,11 @@ std::string CommonPlotSizes(CQuorvelDoc& doc, PlotSizes& common, std::uint32_t& 
 // number merged (a count the cruise gave itself stays), so that every tree
 // keeps the expansion it had.
 int ReadSinglePlotCopy(const std::string& start, const std::string& text, const std::string& merged,
-                       const PlotSizes& sizes, std::uint32_t kept) {
+                       const PlotSizes& sizes, std::uint32_t kept, const StoredPlotValues& stored) {
     PrivateDocument copy;
     CQuorvelDoc& d = copy.doc();
     if (d.LoadDocumentChecked(start, 1) != 1) return kTextContentFailed;
+    const CruiseParametersKept parameters(d);
     ClearPlotCounters(d);
     d.EntryFormLayout = d.OnePlotFormLayout;
     d.RowsPerPage = CQuorvelDoc::RowsPerPageForLayout(d.EntryFormLayout);
@@ -117,6 +119,8 @@ int ReadSinglePlotCopy(const std::string& start, const std::string& text, const 
     const CruiseTextCodec& codec = GetCruiseTextCodec();
     const int read = codec.read ? codec.read(d, text) : kTextContentFailed;
     if (read != kTextDone) return read;
+    parameters.PutBack(d);
+    stored.PutBackMerged(d);
     const auto count = static_cast<std::uint16_t>(kept);
     d.NumberOfPoints = count;
     if (d.ReproPlotCount == 0) d.ReproPlotCount = count;
@@ -235,6 +239,11 @@ void ConvertToSinglePlotCruise(CQuorvelDoc& doc) {
     const std::string start = doc.GetPathName();
     if (start.empty()) return;
 
+    // The kept plots as stored, given back to the merged plot once read.
+    std::vector<std::uint8_t> keptPlots(doc.PlotCount, 0);
+    for (std::uint32_t plot = 0; plot < doc.PlotCount; ++plot)
+        keptPlots[plot] = doc.ReadPlotHeader(plot) == 1 && doc.PlotStatus == 1 ? 1 : 0;
+    const StoredPlotValues stored(doc, keptPlots, 0);
     const CruiseTextCodec& codec = GetCruiseTextCodec();
     CruiseTextSelection single;
     single.format = 99;
@@ -245,7 +254,7 @@ void ConvertToSinglePlotCruise(CQuorvelDoc& doc) {
     }
 
     const std::string merged = doc.WorkFilePath("QVECONVERTEDDOCUMENT.qvd");
-    const int read = ReadSinglePlotCopy(start, scratch, merged, sizes, kept);
+    const int read = ReadSinglePlotCopy(start, scratch, merged, sizes, kept, stored);
     CFile::Remove(scratch);
     if (read == kTextFileFailed) {
         QuietMessageBox(kMsgScratchNotOpened);

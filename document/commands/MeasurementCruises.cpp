@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
 #include "core/WriteFailureMessage.h"
 #include "core/RandomNumbers.h"
 #include "core/StringHelpers.h"
 #include "document/file/CruiseTextRewrite.h"
 #include "document/file/DocumentViewCallbacks.h"
+#include "document/commands/StoredPlotValues.h"
 #include "document/commands/dialogs/EntryDialogs.h"
 #include "document/commands/dialogs/ProductDialogs.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
@@ -44,6 +46,9 @@ std::string RewriteThroughText(CQuorvelDoc& d, const std::string& source, const 
     const CruiseTextCodec& codec = GetCruiseTextCodec();
     if (!codec.write || !codec.read) return kMsgTempNotWritten;
     if (d.LoadDocumentChecked(source, 1) != 1) return kMsgArchiveNotCreated;
+    // The rewrite keeps the cruise's parameters: the text's decimals do not
+    // round them.
+    const CruiseParametersKept parameters(d);
     if (beforeWrite) beforeWrite(d);
     const int written = codec.write(d, textPath, selection);
     if (written == kTextFileFailed) return kMsgTempNotOpened;
@@ -53,6 +58,7 @@ std::string RewriteThroughText(CQuorvelDoc& d, const std::string& source, const 
     const int read = codec.read(d, textPath);
     if (read == kTextFileFailed) return kMsgTempNotOpened;
     if (read != kTextDone) return kMsgTempNotRead;
+    parameters.PutBack(d);
     return {};
 }
 
@@ -208,9 +214,11 @@ void CreateCruiseAudit(CQuorvelDoc& doc, int kind) {
         CQuorvelDoc& d = rewrite.doc();
         CruiseTextSelection selection;
         selection.selector = kind;
+        std::unique_ptr<StoredPlotValues> stored;
         failure = RewriteThroughText(
             d, start, scratch, selection,
             [&](CQuorvelDoc& x) {
+                stored = std::make_unique<StoredPlotValues>(x, chosen, kind);
                 x.PlotSelection = chosen;
                 x.AlternateMeasurement = static_cast<std::int16_t>(kind == -1 ? 1 : 2);
                 x.AuditorName = measurer;
@@ -220,6 +228,7 @@ void CreateCruiseAudit(CQuorvelDoc& doc, int kind) {
                 x.RecordTypesInUse = 1;
                 return GrowPagesForRecords(x, x.LargestPlotTreeRecordCount);
             });
+        if (failure.empty() && stored) stored->PutBackPairs(d, kind == -1 && d.CruiseType <= CruiseTypeDoublePoint);
         if (failure.empty() && d.WriteDocumentToPath(out) != 1)
             failure = WriteFailureText(d.LastSaveResult(), kMsgArchiveNotCreated, kMsgArchiveNotCreated);
     }

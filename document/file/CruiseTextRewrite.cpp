@@ -18,6 +18,35 @@ constexpr const char* kMsgSaveBeforeRewrite =
 }  // namespace
 
 void SetCruiseTextCodec(const CruiseTextCodec& codec) { Codec() = codec; }
+
+struct CruiseParametersKept::Values {
+    double plotSize = 0.0, pwPlotSize = 0.0, submerchPlotSize = 0.0;
+    float reproPlotSize = 0.0f;
+    SettingsCopyBlock document, session;
+    std::vector<StratumPlotSizes> strata;
+};
+
+CruiseParametersKept::CruiseParametersKept(const CQuorvelDoc& doc) : values_(std::make_unique<Values>()) {
+    values_->plotSize = doc.DefaultPlotSize;
+    values_->pwPlotSize = doc.DefaultPwPlotSize;
+    values_->submerchPlotSize = doc.DefaultSubmerchPlotSize;
+    values_->reproPlotSize = doc.DefaultReproPlotSize;
+    values_->document = doc.DocumentSettingsCopy;
+    values_->session = doc.SessionSettingsCopy;
+    values_->strata = doc.StratumPlotSizeList;
+}
+
+CruiseParametersKept::~CruiseParametersKept() = default;
+
+void CruiseParametersKept::PutBack(CQuorvelDoc& doc) const {
+    doc.DefaultPlotSize = values_->plotSize;
+    doc.DefaultPwPlotSize = values_->pwPlotSize;
+    doc.DefaultSubmerchPlotSize = values_->submerchPlotSize;
+    doc.DefaultReproPlotSize = values_->reproPlotSize;
+    doc.DocumentSettingsCopy = values_->document;
+    doc.SessionSettingsCopy = values_->session;
+    doc.StratumPlotSizeList = values_->strata;
+}
 const CruiseTextCodec& GetCruiseTextCodec() { return Codec(); }
 
 PrivateDocument::PrivateDocument()

@@ -65,6 +65,23 @@ private:
     std::unique_ptr<CQuorvelDoc> doc_;
 };
 
+// The cruise's parameters as stored: its default plot sizes, the two
+// settings copies that hold them and the strata's plot-size records. The text carries them to its decimals; a
+// rewrite that leaves the cruise's parameters as they were puts these back
+// once the text is read, so that they keep their stored bits.
+class CruiseParametersKept {
+public:
+    explicit CruiseParametersKept(const CQuorvelDoc& doc);
+    ~CruiseParametersKept();
+    CruiseParametersKept(const CruiseParametersKept&) = delete;
+    CruiseParametersKept& operator=(const CruiseParametersKept&) = delete;
+    void PutBack(CQuorvelDoc& doc) const;
+
+private:
+    struct Values;
+    std::unique_ptr<Values> values_;
+};
+
 // Empties the plot list: the next read fills it from the start.
 void ClearPlotCounters(CQuorvelDoc& doc);
 

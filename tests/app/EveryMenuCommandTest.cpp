@@ -11,6 +11,8 @@
 // named below with the reason it is not; a new item fails the first test
 // until it is placed.
 #include "tests/app/SampleWindowSupport.h"
+#include "tests/app/PlotLayoutNormalForm.h"
+#include "tests/core/gui/GuiTestSupport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "app/MenuResources.h"
+#include "core/KeptValues.h"
 #include "app/RecentFileList.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
@@ -234,6 +237,169 @@ std::string AuditReportsTheSamplesFigures(const Outcome& o) {
     return difference.empty() ? difference : "the audit's report differs from the sample's at " + difference;
 }
 
+// The identity of the current plot header, to match a plot of a rewritten
+// cruise with the plot it was made from.
+std::string PlotKey(const CQuorvelDoc& d) { return d.StratumId + "|" + d.PlotId; }
+
+// An auditable plot: kept, active and visited.
+bool Auditable(const CQuorvelDoc& d) { return d.PlotStatus == 1 && d.GpsVisitType < 16; }
+
+// Create an Audit Cruise, Create a Remeasurement Cruise: the chosen plots
+// (the auditable ones the cruise holds) with each of their trees twice, as
+// the previous record holding the values as they are and the current one
+// holding them again (its dbh cleared for remeasuring in a plot or point
+// cruise); the previous measurement's copy of the tract, plot and stratum
+// information; the new cruise's measurer, date and cruisers; its kind, the
+// share drawn, and pages grown to hold the doubled rows.
+std::vector<DocumentField> MeasurementCruiseFields(bool remeasurement) {
+    return {{"the chosen plots, each tree as its previous and its current record, in grown pages",
+             [remeasurement](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 std::set<std::string> chosen;
+                 for (std::uint32_t p = 0; p < after.PlotCount; ++p)
+                     if (after.ReadPlotHeader(p) == 1) chosen.insert(PlotKey(after));
+                 // The plot-level values the new measurement takes by design,
+                 // and the plot as stored, which its previous measurement's
+                 // copy holds.
+                 std::map<std::string, std::string> cruisers;
+                 std::map<std::string, std::string> stored;
+                 auto storedForm = [](double latitude, double longitude, double elevation, const std::string& id,
+                                      const std::string& stratum, const auto& custom) {
+                     std::string form = ExactForm(latitude) + ExactForm(longitude) + ExactForm(elevation) + id + "|" + stratum;
+                     for (double v : custom) form += ExactForm(v);
+                     return form;
+                 };
+                 const auto plotsBefore = CarryPlots(
+                     before,
+                     [&](CQuorvelDoc& d, std::uint32_t) {
+                         if (!Auditable(d) || chosen.count(PlotKey(d)) == 0) return false;
+                         cruisers[PlotKey(d)] = d.CruiserId;
+                         stored[PlotKey(d)] = storedForm(d.Latitude, d.Longitude, d.LocationValue, d.PlotId,
+                                                         d.StratumId, d.CustomPlotValues);
+                         return true;
+                     },
+                     [](CQuorvelDoc& d, std::size_t r) {
+                         if (d.TreeRecordType[r] == 2) return false;  // an older previous record is dropped
+                         d.TreeRecordType[r] = 0;
+                         return true;
+                     });
+                 // Each previous record stands for the tree; the current one
+                 // after it must hold the same values.
+                 CarriedRow previous;
+                 bool pending = false;
+                 const bool clearsDbh = remeasurement && after.CruiseType != 3;
+                 float previousDbh = 0.0f;
+                 const auto plotsAfter = CarryPlots(
+                     after,
+                     [&](CQuorvelDoc& d, std::uint32_t) {
+                         pending = false;
+                         const std::string key = PlotKey(d);
+                         if (const auto it = cruisers.find(key); it != cruisers.end()) d.CruiserId = it->second;
+                         // A previous measurement that is not the plot as stored stays to be seen.
+                         if (storedForm(d.LatitudeAlt, d.LongitudeAlt, d.LocationValueAlt, d.PlotIdAlt, d.StratumIdAlt,
+                                        d.CustomPlotValuesAlt) != stored[key])
+                             d.PlotId += " (its previous measurement differs)";
+                         return true;
+                     },
+                     [&](CQuorvelDoc& d, std::size_t r) {
+                         if (d.TreeRecordType[r] == 2) {
+                             d.TreeRecordType[r] = 0;
+                             previous = CarryRow(d, r);
+                             previousDbh = d.TreeDbh[r];
+                             pending = true;
+                             return true;
+                         }
+                         if (d.TreeRecordType[r] == 1 && pending) {
+                             pending = false;
+                             d.TreeRecordType[r] = 0;
+                             if (clearsDbh && d.TreeDbh[r] == 0.0f) d.TreeDbh[r] = previousDbh;
+                             // A current record that is not its tree again stays to be seen.
+                             return !(CarryRow(d, r) == previous);
+                         }
+                         return true;
+                     });
+                 LayPlots(before, plotsBefore);
+                 LayPlots(after, plotsAfter);
+                 after.EntryFormLayout = before.EntryFormLayout;
+             }},
+            PlotTallies(),
+            {"the measurement kind, the measurer and the share drawn", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 after.AuditorName = before.AuditorName;
+                 after.SplitFraction = before.SplitFraction;
+                 after.SplitPlotCount = before.SplitPlotCount;
+             }},
+            {"the new measurement's cruise date and cruisers", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 after.CruiseDate = before.CruiseDate;
+                 after.Cruisers = before.Cruisers;
+             }},
+            {"the previous measurement's tract information", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 after.TractAreaAlt = before.TractAreaAlt;
+                 after.CruiseDateAlt = before.CruiseDateAlt;
+                 after.CruisersAlt = before.CruisersAlt;
+                 after.OtherTractInfoAlt = before.OtherTractInfoAlt;
+                 after.TractLocationAlt = before.TractLocationAlt;
+                 after.TractIdAlt = before.TractIdAlt;
+                 after.TractOwnersAlt = before.TractOwnersAlt;
+                 after.CustomTractTextsAlt = before.CustomTractTextsAlt;
+                 after.CustomTractValuesAlt = before.CustomTractValuesAlt;
+                 after.CustomTractBytesAlt = before.CustomTractBytesAlt;
+             }}};
+}
+
+// Convert to single plot cruise: the trees of every kept plot merged into
+// one plot, the first kept plot's header numbered 1, on one page of 500
+// rows in the one-plot form.
+std::vector<DocumentField> SinglePlotFields(int) {
+    return {{"every kept plot's trees merged into the first kept plot, in the one-plot form",
+             [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 std::vector<CarriedPlot> merged = CarryPlots(
+                     before, [](CQuorvelDoc& d, std::uint32_t) { return d.PlotStatus == 1; },
+                     [](CQuorvelDoc&, std::size_t) { return true; });
+                 for (std::size_t k = 1; k < merged.size(); ++k)
+                     merged[0].rows.insert(merged[0].rows.end(), merged[k].rows.begin(), merged[k].rows.end());
+                 if (merged.size() > 1) merged.resize(1);
+                 const auto plotsAfter = CarryPlots(
+                     after, [](CQuorvelDoc&, std::uint32_t) { return true; },
+                     [](CQuorvelDoc&, std::size_t) { return true; });
+                 LayPlots(before, merged);
+                 LayPlots(after, plotsAfter);
+                 before.EntryFormLayout = after.EntryFormLayout;
+             }},
+            PlotTallies(),
+            // The one plot stands for the plots merged: the cruise's sizes
+            // are theirs and its counts of points and plots their number.
+            {"the cruise's plot sizes and its counts of points, reproduction and submerchantable plots",
+             [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 after.DefaultPlotSize = before.DefaultPlotSize;
+                 after.DefaultPwPlotSize = before.DefaultPwPlotSize;
+                 after.NumberOfPoints = before.NumberOfPoints;
+                 after.ReproPlotCount = before.ReproPlotCount;
+                 after.SubmerchPlotCount = before.SubmerchPlotCount;
+             }}};
+}
+
+// Whether every kept plot samples with the first kept plot's sizes.
+bool SharedSizes(CQuorvelDoc& d) {
+    bool first = true;
+    std::uint16_t kind = 0;
+    double size = 0.0;
+    for (std::uint32_t p = 0; p < d.PlotCount; ++p) {
+        if (d.ReadPlotHeader(p) != 1 || d.PlotStatus != 1) continue;
+        if (!first && (d.PlotKind != kind || d.PlotSize != size)) return false;
+        first = false;
+        kind = d.PlotKind, size = d.PlotSize;
+    }
+    return true;
+}
+
+// The merge into one plot completes, where the plots share their sizes,
+// when every question is answered with its default.
+std::string MergedIntoOnePlot(const Outcome& o) {
+    if (o.c.question >= 0 || o.c.chooser >= 0 || !SharedSizes(o.before)) return {};
+    if (o.after.PlotCount == 1 && o.after.EntryFormLayout == o.after.OnePlotFormLayout) return {};
+    return "the document holds " + std::to_string(o.after.PlotCount) + " plots in layout " +
+           std::to_string(o.after.EntryFormLayout) + ", not one merged plot";
+}
+
 // Change to Double Point Sample: the cruise's method and the pulpwood plot
 // type of new plots, and every plot's main and pulpwood plot types.
 std::vector<DocumentField> DoublePointTypes(int) {
@@ -315,10 +481,12 @@ const std::vector<Rule> kCovered = {
     {32851},  // Other Save Options > Save By Stratum/Plot ID
     {40128},  // Other Save Options > Save By Cruiser
     {32912, 0, 0, kNeedsChoice, "OK needs a tree category checked; the new document is written beside the open one"},  // Other Save Options > Save By Selected Tree Category
-    {32889, kDocument | kReport, 0, 0, "the remeasurement cruise replaces the open document and joins the recent files", {},
-     RecentFileKeys(), 0, {}, RemeasurementReportsTheSamplesFigures},  // Other Save Options > Create a Remeasurement Cruise
-    {32888, kDocument | kReport, 0, 0, "the audit cruise replaces the open document and joins the recent files", {}, RecentFileKeys(), 1,
-     AuditEveryPlot, AuditReportsTheSamplesFigures},  // Other Save Options > Create an Audit Cruise
+    {32889, kReport, 0, 0, "the remeasurement cruise replaces the open document and joins the recent files",
+     [](int) { return MeasurementCruiseFields(true); }, RecentFileKeys(), 0, {},
+     RemeasurementReportsTheSamplesFigures},  // Other Save Options > Create a Remeasurement Cruise
+    {32888, kReport, 0, 0, "the audit cruise replaces the open document and joins the recent files",
+     [](int) { return MeasurementCruiseFields(false); }, RecentFileKeys(), 1, AuditEveryPlot,
+     AuditReportsTheSamplesFigures},  // Other Save Options > Create an Audit Cruise
     {40068, 0, 0, 0, "the blind audit sample is written beside the open document"},  // Other Save Options > Create Blind Audit Sample
     {32910, 0, 0, 0, "asks first whether to save; the merge marks the document only when it ran"},  // Other Save Options > Import Data From a qvd Document
     {32897},  // Other Save Options > Change File Storage Location
@@ -353,7 +521,8 @@ const std::vector<Rule> kCovered = {
     {32805},  // Tract Information
     {32959, kReport, 0, 0, "converts the cruise to a double point sample", DoublePointTypes},  // Cruise Type Conversions > Change to Double Point Sample
     {32960, 0, 0, 0, "the parameters open without a plot size for the new method: OK without one backs the change out"},  // Cruise Type Conversions > Change to Plot Sample
-    {40015, kDocument | kReport, 0, 0, "merges every plot into one; it only tells the user what to check"},  // Cruise Type Conversions > Convert to single plot cruise (100% tally)
+    {40015, kReport, 0, 0, "merges every plot into one; it only tells the user what to check", SinglePlotFields, {}, 0,
+     {}, MergedIntoOnePlot},  // Cruise Type Conversions > Convert to single plot cruise (100% tally)
     {32804},  // Species Groups
     {32783},  // Set a Groups Merchandising Specifications/Prices
     {32796},  // Stumpage Prices
@@ -853,6 +1022,63 @@ TEST_F(EveryMenuCommand, EveryMenuItemIsCoveredOrNamed) {
         EXPECT_TRUE(inMenus.count(item.id) || (item.id >= ID_FILE_MRU_FILE1 && item.id < ID_FILE_MRU_FILE1 + 16))
             << item.path << " (" << item.id << ") of the legacy menu";
 }
+
+// The sample samples with two basal-area factors, which the merge into one
+// plot refuses. With every kept plot given the first kept plot's sizes the
+// merge completes, in English and in metric, and changes only the plots it
+// merges: the command walked over that document, each way.
+class SinglePlotMerge : public EveryMenuCommand, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SinglePlotMerge, ChangesOnlyTheMergedPlots) {
+    ASSERT_NO_FATAL_FAILURE(StartWithSample(GetParam()));
+    CQuorvelDoc& doc = Doc();
+    bool first = true;
+    std::uint16_t kind = 0;
+    std::int16_t pulpwoodKind = 0;
+    double size = 0.0, pulpwoodSize = 0.0, submerchSize = 0.0;
+    float reproSize = 0.0f;
+    for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
+        ASSERT_EQ(doc.ReadPlotHeader(p), 1);
+        if (doc.PlotStatus != 1) continue;
+        if (first) {
+            first = false;
+            kind = doc.PlotKind, pulpwoodKind = doc.PwPlotKind, size = doc.PlotSize;
+            pulpwoodSize = doc.PwPlotSize, submerchSize = doc.SubmerchPlotSize, reproSize = doc.ReproPlotSize;
+            continue;
+        }
+        doc.PlotKind = kind, doc.PwPlotKind = pulpwoodKind, doc.PlotSize = size;
+        doc.PwPlotSize = pulpwoodSize, doc.SubmerchPlotSize = submerchSize, doc.ReproPlotSize = reproSize;
+        doc.NestedSizeCount = 0;
+        ASSERT_EQ(doc.WritePlotHeader(p), 1);
+    }
+    ASSERT_EQ(doc.OnSaveDocument(DocumentPath()), 1);
+    doc.SetModifiedFlag(false);
+    App().ExitInstance();
+    world_.Keep(root_);
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    baseline_ = Take();
+
+    const MenuItem item{40015, "Parameters > Cruise Type Conversions > Convert to single plot cruise (100% tally)"};
+    const Rule* rule = FindRule(item.id);
+    ASSERT_NE(rule, nullptr);
+    WalkCommand(item, *rule, false);
+    WalkCommand(item, *rule, true);
+
+    // The merged cruise's run in the window, as the user reads it after the merge.
+    Fresh();
+    messages_.way = Way::Ok;
+    DialogAnswerer answer(Way::Ok);
+    Frame().OnCommand(item.id);
+    QApplication::processEvents();
+    EXPECT_EQ(Doc().PlotCount, 1u);
+    EXPECT_TRUE(Frame().RunDriver().RunCruise(1).Succeeded);
+    QApplication::processEvents();
+    Frame().grab().save(QString::fromStdString(
+        qvguitest::RenderPath(std::string("single_plot_merge_") + (GetParam() ? "metric" : "english") + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, SinglePlotMerge, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Metric" : "English"); });
 
 class EveryMenuCommandWalk : public EveryMenuCommand, public ::testing::WithParamInterface<MenuWalkCase> {};
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/BitFields.h"
+#include "core/KeptValues.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/gui/SpreadWrapper.h"
@@ -14,6 +15,7 @@
 #include "document/model/SmallRecords.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
+#include "platform/grid/SpreadGridModel.h"
 #include "ui/grids/GridColumnModel.h"
 #include "ui/grids/GridText.h"
 #include "ui/grids/TreeFormEditors.h"
@@ -47,6 +49,15 @@ int GridCellIndex(SpreadOCX_To_DLL& grid, int col, int row) {
     buffer[0] = '\0';
     SSGetValue(grid.GridWindow(), col, row, buffer, sizeof buffer);
     return buffer[0] == '\0' ? -1 : std::atoi(buffer);
+}
+
+int GridCellIndex(SpreadOCX_To_DLL& grid, int col, int row, int stored) {
+    SS_CELLTYPE type;
+    if (!SSGetCellType(grid.GridWindow(), col, row, &type) || type.Type != SS_TYPE_COMBOBOX)
+        return GridCellIndex(grid, col, row);
+    const std::vector<std::string> items = qvgrid::SplitList(type.Text);
+    const std::string shown = GridCellText(grid, col, row);
+    return shown.empty() ? -1 : KeptListItem(items, stored, shown);
 }
 
 void CustomTreeCells::Clear() {
@@ -217,7 +228,7 @@ void CustomTreeCells::SaveRow(SpreadOCX_To_DLL& grid, CQuorvelDoc& doc, const Co
                 doc.CustomTreeTexts[f][i] = cell;
                 break;
             case 2: {
-                const int index = GridCellIndex(grid, c, row);
+                const int index = GridCellIndex(grid, c, row, doc.CustomTreeBytes1[f][i]);
                 doc.CustomTreeBytes1[f][i] = static_cast<std::uint8_t>(index < 0 ? 0 : index);
                 doc.CustomTreeTexts[f][i] = cell;
                 break;

@@ -19,6 +19,9 @@ std::string GridCellText(SpreadOCX_To_DLL& grid, int col, int row);
 void SetGridCellText(SpreadOCX_To_DLL& grid, int col, int row, const std::string& text);
 // Selected item of a combo cell, -1 when none.
 int GridCellIndex(SpreadOCX_To_DLL& grid, int col, int row);
+// The same for a cell that was shown the stored item: a list may repeat a
+// text, and the stored item stays while its text is the one shown.
+int GridCellIndex(SpreadOCX_To_DLL& grid, int col, int row, int stored);
 
 // The program-wide guard that swallows the click or double click following a
 // sequence of custom field dialogs.

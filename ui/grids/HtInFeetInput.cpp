@@ -546,6 +546,7 @@ std::string CHtInFeetInput::CellText(int col, int row) { return GridCellText(m_g
 void CHtInFeetInput::SetCellText(int col, int row, const std::string& text) { SetGridCellText(m_grid, col, row, text); }
 
 int CHtInFeetInput::CellIndex(int col, int row) { return GridCellIndex(m_grid, col, row); }
+int CHtInFeetInput::CellIndex(int col, int row, int stored) { return GridCellIndex(m_grid, col, row, stored); }
 
 // ---------------------------------------------------------------------------
 // Closing and moving

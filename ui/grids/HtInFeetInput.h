@@ -116,6 +116,8 @@ public:
     void SetCellText(int col, int row, const std::string& text);
     // Selected item of a combo cell, -1 when none.
     int CellIndex(int col, int row);
+    // The same for a list cell shown the stored item (see GridCellIndex).
+    int CellIndex(int col, int row, int stored);
     int HideTreeProduct() const { return m_hideProduct; }
 
     // ---- results ----

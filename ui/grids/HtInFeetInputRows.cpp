@@ -269,12 +269,12 @@ void CHtInFeetInput::SaveGridPage() {
         doc.TreeOp[i] = ToLong(text(kColOp)) != 0 ? 1 : 0;
         doc.TreePo[i] = ToLong(text(kColPo)) != 0 ? 1 : 0;
         if (ColumnOf(kColTCatA) != 0) {
-            const int a = CellIndex(ColumnOf(kColTCatA), row);
+            const int a = CellIndex(ColumnOf(kColTCatA), row, doc.TreeCategoryA[i]);
             if (a != -1) doc.TreeCategoryA[i] = static_cast<std::uint8_t>(a);
         }
         doc.TreeDefect[i] = Clamped<std::uint8_t>(ToLong(text(kColDef)), 0, 255);
         if (ColumnOf(kColTCatB) != 0) {
-            const int b = CellIndex(ColumnOf(kColTCatB), row);
+            const int b = CellIndex(ColumnOf(kColTCatB), row, doc.TreeCategoryB[i]);
             if (b != -1) doc.TreeCategoryB[i] = static_cast<std::uint8_t>(b);
         }
         // The stump height is shown only above 0: a blank cell over none

@@ -92,6 +92,7 @@ public:
     std::string CellText(int col, int row) { return GridCellText(m_grid, col, row); }
     void SetCellText(int col, int row, const std::string& text) { SetGridCellText(m_grid, col, row, text); }
     int CellIndex(int col, int row) { return GridCellIndex(m_grid, col, row); }
+    int CellIndex(int col, int row, int stored) { return GridCellIndex(m_grid, col, row, stored); }
 
     // ---- results and shown values ----
     int PlotInfoResult() const { return m_plotInfoResult; }

@@ -204,7 +204,9 @@ void CStumpHtInFeetInput::SaveGridPage() {
             kept(kScRdG, doc.TreeRadialGrowth[i], SmallDiameterText(doc.TreeRadialGrowth[i]), TypedInches);
         doc.TreeBarkThickness[i] =
             kept(kScSgB, doc.TreeBarkThickness[i], SmallDiameterText(doc.TreeBarkThickness[i]), TypedInches);
-        const int a = index(kScTCatA), b = index(kScTCatB);
+        // A category list may repeat a name: the stored category stays while its name is shown.
+        auto keptItem = [&](int id, int stored) { return ColumnOf(id) ? CellIndex(ColumnOf(id), row, stored) : -1; };
+        const int a = keptItem(kScTCatA, doc.TreeCategoryA[i]), b = keptItem(kScTCatB, doc.TreeCategoryB[i]);
         if (a != -1) doc.TreeCategoryA[i] = static_cast<std::uint8_t>(a);
         if (b != -1) doc.TreeCategoryB[i] = static_cast<std::uint8_t>(b);
         if (ColumnOf(kScOnPlot)) doc.TreeOp[i] = index(kScOnPlot);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/KeptValues.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/gui/GridWindowHelpers.h"
@@ -373,11 +374,7 @@ void CGetCustomTractPlotInfo::OnOK() {
                 const auto items = ListItems(FieldLists[f]);
                 // A list may repeat a text: the stored item is kept while its
                 // text is the one shown; another text takes its first item.
-                const std::size_t stored = FieldListIndexes[f];
-                const auto it = stored < items.size() && items[stored] == text
-                                    ? items.begin() + static_cast<std::ptrdiff_t>(stored)
-                                    : std::find(items.begin(), items.end(), text);
-                int index = it == items.end() ? -1 : static_cast<int>(it - items.begin());
+                int index = KeptListItem(items, FieldListIndexes[f], text);
                 if (Type(field) == DropList && index < 0 && (FieldFlags[f] & 4u) == 0) index = 0;
                 FieldListIndexes[f] = index < 0 ? 255 : static_cast<std::uint8_t>(std::min(index, 254));
                 break;

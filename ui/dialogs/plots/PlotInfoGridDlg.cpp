@@ -195,10 +195,7 @@ int CPlotInfoSSDlg::ListIndex(int col, int row, int stored) {
     const std::string text = grid_.GetText();
     std::vector<std::string> items;
     SplitTabbedText(grid_.GetComboListText(), items);
-    if (stored >= 0 && static_cast<std::size_t>(stored) < items.size() && items[static_cast<std::size_t>(stored)] == text)
-        return stored;
-    const auto it = std::find(items.begin(), items.end(), text);
-    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    return KeptListItem(items, stored, text);
 }
 
 bool CPlotInfoSSDlg::UsedCustom(int field) const {
