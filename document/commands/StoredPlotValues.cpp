@@ -24,6 +24,7 @@ StoredPlotValues::StoredPlotValues(CQuorvelDoc& d, const std::vector<std::uint8_
         plot.header = d.EncodePlotHeaderBytes();
         plot.defaultSpecies = d.PlotDefaultSpecies;
         plot.defaultProduct = d.PlotDefaultProduct;
+        if (p < d.PlotExtrasByPlot.size()) plot.maxLogsForZero = d.PlotExtrasByPlot[p].maxLogsForZero;
         const auto pages = d.PageList;
         for (std::size_t slot = 0; slot < PlotPageSlots(d); ++slot) {
             const std::uint32_t page = pages[slot];
@@ -95,6 +96,9 @@ bool StoredPlotValues::PutBackPlot(CQuorvelDoc& d, std::uint32_t p, const Plot& 
         d.PageList = pageList;
         d.PagesInUse = pagesInUse;
         d.PlotDisplayGrid = displayGrid;
+        // A first plot that stored no maximum of logs still stores none.
+        if (d.PlotExtrasByPlot.size() <= p) d.PlotExtrasByPlot.resize(std::size_t(p) + 1);
+        d.PlotExtrasByPlot[p].maxLogsForZero = header.maxLogsForZero;
     } else {
         d.LatitudeAlt = header.values[3];
         d.LongitudeAlt = header.values[4];

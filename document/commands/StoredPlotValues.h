@@ -50,6 +50,7 @@ private:
         std::array<double, kCustomPlotFieldCapacity> custom{};
         std::string defaultSpecies;  // the plot's own defaults for new trees
         std::int16_t defaultProduct = 0;
+        std::int16_t maxLogsForZero = 0;  // the program's maximum the load gave a plot that stored none
         std::vector<Row> rows;
     };
     // Plot p of doc from header and rows, each row's `copies` records in
