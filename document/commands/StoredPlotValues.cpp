@@ -57,22 +57,30 @@ bool StoredPlotValues::PutBackPlot(CQuorvelDoc& d, std::uint32_t p, const Plot& 
     // carries no identifiers of its own.
     if (alternate && (d.StratumId != header.stratum || d.PlotId != header.id)) return false;
     // The records as the text laid them out, each row's copies in turn.
+    // The records pair with the rows when the counts and, for the pairs, the
+    // record types agree; each page is read once for the check.
     std::vector<std::pair<std::uint32_t, int>> places;
+    const auto n = static_cast<std::size_t>(copies);
     const auto pages = d.PageList;
+    constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::uint32_t loaded = kNone;  // the page the document holds now
     for (std::size_t slot = 0; slot < PlotPageSlots(d); ++slot) {
         const std::uint32_t page = pages[slot];
-        if (static_cast<std::int32_t>(page) < 0 || d.ReadTreePage(page) != 1) continue;
-        for (int r = 0; r < d.RowsPerPage; ++r)
-            if (d.TreeRecordHasData(r) == 1) places.emplace_back(page, r);
+        if (static_cast<std::int32_t>(page) < 0) continue;
+        loaded = kNone;
+        if (d.ReadTreePage(page) != 1) continue;
+        loaded = page;
+        for (int r = 0; r < d.RowsPerPage; ++r) {
+            if (d.TreeRecordHasData(r) != 1) continue;
+            const std::size_t k = places.size();
+            if (k >= n * rows.size()) return false;
+            const auto i = static_cast<std::size_t>(r);
+            if (d.TreeCount[i] != rows[k / n]->count) return false;
+            if (copies == 2 && d.TreeRecordType[i] != (k % 2 == 0 ? 2 : 1)) return false;
+            places.emplace_back(page, r);
+        }
     }
-    const auto n = static_cast<std::size_t>(copies);
     if (places.size() != n * rows.size()) return false;
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        if (d.ReadTreePage(places[k].first) != 1) return false;
-        const auto i = static_cast<std::size_t>(places[k].second);
-        if (d.TreeCount[i] != rows[k / n]->count) return false;
-        if (copies == 2 && d.TreeRecordType[i] != (k % 2 == 0 ? 2 : 1)) return false;
-    }
     if (d.ReadPlotHeader(p) != 1) return false;
     d.PlotSize = header.values[0];
     d.PwPlotSize = header.values[1];
@@ -111,7 +119,8 @@ bool StoredPlotValues::PutBackPlot(CQuorvelDoc& d, std::uint32_t p, const Plot& 
     const std::string segment = d.MakeDefaultSegmentString();
     for (std::size_t k = 0; k < places.size();) {
         const std::uint32_t page = places[k].first;
-        d.ReadTreePage(page);
+        if (page != loaded && d.ReadTreePage(page) != 1) return false;
+        loaded = page;
         d.RestoreTreeRowExtras(page, d.RowsPerPage);
         for (; k < places.size() && places[k].first == page; ++k) {
             const auto i = static_cast<std::size_t>(places[k].second);
