@@ -184,30 +184,34 @@ int CQuorvelDoc::AssignSpeciesVolumeFunctions() {
     }
     editor->functionNames = &FunctionNames;
     editor->importedProfileCount = ImportedProfileCount;
+    const bool wasModified = IsModified();
     const int result = editor->DoModal();
-    if (result == kIdOk) {
-        SetModifiedFlag();
-        LengthSetting = editor->minTopPulpwoodPieceLength;
-        DefaultPulpwoodInTopsOptions = editor->defaultPulpwoodInTops;
-        for (std::size_t s = 0; s < kSpeciesCodeCapacity; ++s) {
-            SpeciesCodes[s] = editor->codes[s];
-            RemoveSpeciesCodeSeparators(SpeciesCodes[s]);
-            LocalModelValues[s] = editor->value[s];
-            SpeciesVolumeParam1[s] = editor->volumeParams[0][s];
-            SpeciesVolumeParam2[s] = editor->volumeParams[1][s];
-            SpeciesVolumeParam3[s] = editor->volumeParams[2][s];
-            for (std::size_t t = 0; t < kLocalModelTypeCount; ++t) LocalModelTypes[t][s] = editor->modelTypes[t][s];
-            for (std::size_t i = 0; i < kLocalModelCoefficientCount; ++i)
-                LocalModelCoefficients[i][s] = editor->coefficients[i][s];
-            SpeciesFunction[s] =
-                static_cast<std::uint16_t>(ListIndexToFunctionCode(editor->primaryPosition[s], counts, 0));
-            SpeciesVolumeFunctions[s] =
-                static_cast<std::int16_t>(ListIndexToFunctionCode(editor->secondaryPosition[s], counts, 1));
-            SpeciesGroup[s] = editor->groupIndex[s];
-            SpeciesLongNames[s] = editor->names[s];
-        }
+    if (result != kIdOk) {
+        // What the editor's group editor took goes with the editor's Cancel.
+        SetModifiedFlag(wasModified);
+        return result;
     }
-    // The editor's own group editor commits as the group command does.
+    SetModifiedFlag();
+    LengthSetting = editor->minTopPulpwoodPieceLength;
+    DefaultPulpwoodInTopsOptions = editor->defaultPulpwoodInTops;
+    for (std::size_t s = 0; s < kSpeciesCodeCapacity; ++s) {
+        SpeciesCodes[s] = editor->codes[s];
+        RemoveSpeciesCodeSeparators(SpeciesCodes[s]);
+        LocalModelValues[s] = editor->value[s];
+        SpeciesVolumeParam1[s] = editor->volumeParams[0][s];
+        SpeciesVolumeParam2[s] = editor->volumeParams[1][s];
+        SpeciesVolumeParam3[s] = editor->volumeParams[2][s];
+        for (std::size_t t = 0; t < kLocalModelTypeCount; ++t) LocalModelTypes[t][s] = editor->modelTypes[t][s];
+        for (std::size_t i = 0; i < kLocalModelCoefficientCount; ++i)
+            LocalModelCoefficients[i][s] = editor->coefficients[i][s];
+        SpeciesFunction[s] =
+            static_cast<std::uint16_t>(ListIndexToFunctionCode(editor->primaryPosition[s], counts, 0));
+        SpeciesVolumeFunctions[s] =
+            static_cast<std::int16_t>(ListIndexToFunctionCode(editor->secondaryPosition[s], counts, 1));
+        SpeciesGroup[s] = editor->groupIndex[s];
+        SpeciesLongNames[s] = editor->names[s];
+    }
+    // The editor's own group editor commits with the editor's OK.
     for (std::size_t g = 0; g < kGroupCapacity; ++g) GroupNames[g] = editor->groupNames[g];
     CopyGroupMerchFromEditor(*editor->data, *this, false);
     return result;

@@ -66,8 +66,22 @@ int CQuorvelDoc::EditTractInformation(int previous) {
     d.autoCustomDialogs = MainFrameSettings != nullptr ? MainFrameSettings->AutoCIDlgs : 0;
     d.specialConvention = SpecialConvention;
     d.alternateMeasurementMode = AlternateMeasurement;
+    // The custom tract values are edited in the document while the dialog
+    // is up; its Cancel takes them back with the mark their OK set.
+    const auto customTexts = CustomTractTexts;
+    const auto customValues = CustomTractValues;
+    const auto customBytes = CustomTractBytes;
+    const bool wasModified = IsModified();
     const int result = d.DoModal();
-    if (result != kIdOk) return result;
+    if (result != kIdOk) {
+        if (!prev) {
+            CustomTractTexts = customTexts;
+            CustomTractValues = customValues;
+            CustomTractBytes = customBytes;
+            SetModifiedFlag(wasModified);
+        }
+        return result;
+    }
     SetModifiedFlag();
     if (prev) return result;
     CruiseDate = d.date;

@@ -876,6 +876,9 @@ protected:
             shown.questions = messages_.shown;
             shown.choosersTaken = choosers_.taken;
             const std::string trail = Trail(answer);
+            if (std::getenv("QV_WALK_TRACE"))
+                std::fprintf(stderr, "  %d %s | %s%s\n", item.id, item.path.c_str(), c.Name().c_str(),
+                             trail.c_str());
             // A command that asks nothing (after the plot it was given) has
             // nothing to back out of: what it did was its OK.
             bool asked = answer.seen.size() > seenAtPick;

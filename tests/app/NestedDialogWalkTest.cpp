@@ -171,6 +171,12 @@ const std::vector<ByDesign> kActsByDesign = {
     {32857, 1602, "Edit next", "leaves the plot for the next plot's form, whose OK keeps that plot", false, true},
     {40032, 1214, "Edit selected stratum parameters",
      "the stratum editor has no Cancel: Quit keeps what its parameter dialog took", false, true},
+    {32932, 1846, "Edit selected stratum",
+     "the custom stratum list has no Cancel: each stratum's values are stored on their own OK, as its deletes are",
+     false, true},
+    // The button runs the menu command of its own, which stores each OK.
+    {32805, 2150, "Edit stratum land areas", "runs Edit Stratum Land Area, which stores each OK as the menu's does",
+     false, true},
 };
 
 bool ActsByDesign(int command, const Opener& o, bool typed = false) {
@@ -309,6 +315,36 @@ protected:
             edit->setPlainText(edit->toPlainText() + "7");
             return;
         }
+        // A dialog of grids alone (the keyword editor): a 7 typed by keys
+        // into the first open text or number cell.
+        for (QTableView* view : w->findChildren<QTableView*>()) {
+            auto* grid = dynamic_cast<CSpreadGrid*>(view);
+            if (grid == nullptr || !grid->isVisible() || !grid->isEnabled() || grid->window() != w) continue;
+            for (int row = 1; row <= SSGetMaxRows(grid); ++row)
+                for (int col = 1; col <= SSGetMaxCols(grid); ++col) {
+                    SS_CELLTYPE ct;
+                    if (!SSGetCellType(grid, col, row, &ct) || (ct.Type != SS_TYPE_EDIT && ct.Type != SS_TYPE_NUMBER))
+                        continue;
+                    if (SSGetLock(grid, col, row) || SSIsColHidden(grid, col) || SSIsRowHidden(grid, row)) continue;
+                    grid->setFocus();
+                    SSSetActiveCell(grid, col, row);
+                    KeyToGrid(grid, Qt::Key_7, QStringLiteral("7"));
+                    KeyToGrid(grid, Qt::Key_Return);
+                    return;
+                }
+        }
+    }
+
+    // A key as a person presses it, to the grid's open cell editor when it
+    // has one, else to the grid.
+    static void KeyToGrid(CSpreadGrid* grid, int key, const QString& text = QString()) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus != nullptr && focus->window() == grid->window() ? focus : grid;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
     }
 
     static void ExpectSame(const Snapshot& want, const Snapshot& got, const std::string& trail) {

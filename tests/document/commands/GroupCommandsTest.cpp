@@ -213,7 +213,8 @@ TEST_F(SpeciesEditorTest, CodesAreCleanedEvenOnCancelAndStoreCountsRaisedFirst) 
     EXPECT_EQ(VolumeEquationCount, 3);
     EXPECT_EQ(doc->SpeciesCodes[0], "AB");
     EXPECT_EQ(doc->SpeciesCodes[1], "LP");
-    EXPECT_EQ(doc->GroupNames[2], "Sweetgums");
+    // What the editor's own group editor took goes with the editor's Cancel.
+    EXPECT_EQ(doc->GroupNames[2], "Gums");
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -230,9 +231,11 @@ TEST_F(SpeciesEditorTest, OkWritesCodesBackAndAnInvalidFunctionBecomesBuiltInThr
         d.primaryPosition[1] = 248;  // the imported profile
         d.codes[1] = "W O";
         d.minTopPulpwoodPieceLength = 4.5f;
+        d.groupNames[2] = "Sweetgums";  // through the editor's own group editor
         return kOk;
     });
     doc->AssignSpeciesVolumeFunctions();
+    EXPECT_EQ(doc->GroupNames[2], "Sweetgums");
     EXPECT_EQ(doc->SpeciesFunction[0], 3);
     EXPECT_EQ(doc->SpeciesFunction[1], 1000);
     EXPECT_EQ(static_cast<std::uint16_t>(doc->SpeciesVolumeFunctions[1]), kNoSecondaryFunction);

@@ -268,8 +268,9 @@ public:
         dlg.m_reformatDate = specialConvention != 0 ? 1 : 0;
         dlg.m_locked = SettingsLocked != 0 ? 1 : 0;
         CQuorvelDoc* doc = document;
-        // Custom values are edited in the document itself, so a confirmed
-        // edit marks it modified even when the tract dialog is cancelled.
+        // Custom values are edited in the document itself: a confirmed edit
+        // marks it modified, and the tract command takes both back when the
+        // tract dialog is cancelled.
         dlg.m_editCustomFields = [doc](bool previousTract) {
             const auto& editor = TractCustomFieldsEditor();
             if (!editor || doc == nullptr) return 0;

@@ -264,7 +264,9 @@ struct TractCommandTest : qvtest::DocumentDialogTest {
         doc->CustomTractFieldsDefined = 2;
         InstallTractDialog([this](int id) { sent = id; });
         TractCustomFieldsEditor() = [this](CQuorvelDoc& d, bool) {
-            d.TractId = "changed by the custom editor";
+            if (customAnswer != kOk) return customAnswer;
+            d.CustomTractTexts[0] = "changed by the custom editor";
+            d.CustomTractValues[1] = 7.0;
             return customAnswer;
         };
     }
@@ -276,19 +278,32 @@ struct TractCommandTest : qvtest::DocumentDialogTest {
     int customAnswer = kOk;
 };
 
-TEST_F(TractCommandTest, AConfirmedCustomEditMarksTheDocumentEvenWhenTheDialogIsCancelled) {
-    for (int answer : {kOk, kCancel}) {
-        customAnswer = answer;
+// The custom values are edited in the document while the tract dialog is
+// up: its OK keeps what their editor's OK wrote, its Cancel takes it back
+// and leaves the document as marked as it was.
+TEST_F(TractCommandTest, TheTractDialogsCancelTakesBackTheCustomValuesItsEditorWrote) {
+    struct Case {
+        int custom, tract;
+        bool kept;
+    };
+    for (const Case c : {Case{kOk, kOk, true}, Case{kOk, kCancel, false}, Case{kCancel, kCancel, false}}) {
+        SCOPED_TRACE(std::to_string(c.custom) + " then " + std::to_string(c.tract));
+        customAnswer = c.custom;
+        doc->CustomTractTexts[0] = "stored";
+        doc->CustomTractValues[1] = 2.5;
         doc->SetModifiedFlag(false);
-        Later([] {
+        sent = 0;
+        Later([&c] {
             auto* dlg = dynamic_cast<CTractDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
             dlg->OnCommand(T::kStratumAreasId);
             dlg->OnCommand(T::kCustomDataId);
-            dlg->OnCommand(IDCANCEL);
+            dlg->OnCommand(c.tract == kOk ? IDOK : IDCANCEL);
         });
-        EXPECT_EQ(doc->EditTractInformation(0), kCancel);
-        EXPECT_EQ(doc->IsModified(), answer == kOk);
+        EXPECT_EQ(doc->EditTractInformation(0), c.tract);
+        EXPECT_EQ(doc->CustomTractTexts[0], c.kept ? "changed by the custom editor" : "stored");
+        EXPECT_EQ(doc->CustomTractValues[1], c.kept ? 7.0 : 2.5);
+        EXPECT_EQ(doc->IsModified(), c.tract == kOk);
         EXPECT_EQ(sent, 32864);
     }
 }
