@@ -202,6 +202,9 @@ protected:
         bool pressed = false;
         bool ran = false;  // the command was offered
         std::string trail;
+        // Dialogs the press opened that their answer did not close (an OK
+        // refused), by title.
+        std::vector<std::string> innerStuck;
     };
 
     // Runs a command with OK everywhere but at the holding dialog (its
@@ -226,6 +229,7 @@ protected:
             DialogAnswerer answer(Way::Ok);
             std::size_t shown = 0;
             QPointer<QWidget> holder;
+            std::set<std::string> innerTitles;
             bool holderBack = false;
             // Set while the press runs: the dialogs it opens are its own.
             auto pressing = std::make_shared<bool>(false);
@@ -269,6 +273,7 @@ protected:
                     // its OK asks for) is not the press's.
                     if (!*pressing) return false;
                     // Left by the answerer, which cancels a dialog that keeps coming back.
+                    innerTitles.insert(w->windowTitle().toStdString());
                     if (++result.inner == 1) {
                         SaveShot(w, (MeasurementSystem == 1 ? "metric_" : "english_") + opener->dialog + "_" +
                                         w->windowTitle().toStdString());
@@ -294,6 +299,9 @@ protected:
             for (const auto& m : messages_.shown) trail << "\n  message \"" << m.text << "\" answered " << m.answer;
             for (const auto& s : answer.stuck) trail << "\n  stuck \"" << s << "\"";
             result.trail = trail.str();
+            for (const std::string& s : answer.stuck)
+                for (const std::string& title : innerTitles)
+                    if (s.rfind(title + " (", 0) == 0) result.innerStuck.push_back(s);
             // A press that opened nothing is not compared: spare the run.
             // The answerer stays for what saving and the run ask.
             answer.script = {};
@@ -389,6 +397,10 @@ protected:
                         const Result r = RunCommand(item.id, opener.shown, &opener, holderWay, nullptr, inner);
                         EXPECT_TRUE(r.pressed) << "the dialog did not come up again";
                         if (r.inner == 0) break;
+                        if (inner == Way::Ok)
+                            EXPECT_TRUE(r.innerStuck.empty())
+                                << "OK with nothing edited is refused: " << ::testing::PrintToString(r.innerStuck)
+                                << r.trail;
                         ExpectSame(reference.after, r.after, r.trail);
                     }
                     continue;
