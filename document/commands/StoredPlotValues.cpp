@@ -82,21 +82,9 @@ bool StoredPlotValues::PutBackPlot(CQuorvelDoc& d, std::uint32_t p, const Plot& 
     }
     if (places.size() != n * rows.size()) return false;
     if (d.ReadPlotHeader(p) != 1) return false;
-    d.PlotSize = header.values[0];
-    d.PwPlotSize = header.values[1];
-    d.SubmerchPlotSize = header.values[2];
-    d.Latitude = header.values[3];
-    d.Longitude = header.values[4];
-    d.LocationValue = header.values[5];
-    d.ReproPlotSize = header.reproSize;
-    d.NestedSizes = header.nestedSizes;
-    d.NestedSizeLimits = header.nestedLimits;
-    d.CustomPlotValues = header.custom;
-    d.PlotDefaultSpecies = header.defaultSpecies;
-    d.PlotDefaultProduct = header.defaultProduct;
     if (!alternate) {
-        // The merged plot's text is its plot line alone: the rest of the
-        // first plot's header comes back from it, on the merged plot's pages.
+        // The merged plot's text is its plot line alone: the first plot's
+        // whole header comes back, on the merged plot's pages.
         const auto pageList = d.PageList;
         const auto pagesInUse = d.PagesInUse;
         const auto displayGrid = d.PlotDisplayGrid;
@@ -108,6 +96,18 @@ bool StoredPlotValues::PutBackPlot(CQuorvelDoc& d, std::uint32_t p, const Plot& 
         if (d.PlotExtrasByPlot.size() <= p) d.PlotExtrasByPlot.resize(std::size_t(p) + 1);
         d.PlotExtrasByPlot[p].maxLogsForZero = header.maxLogsForZero;
     } else {
+        d.PlotSize = header.values[0];
+        d.PwPlotSize = header.values[1];
+        d.SubmerchPlotSize = header.values[2];
+        d.Latitude = header.values[3];
+        d.Longitude = header.values[4];
+        d.LocationValue = header.values[5];
+        d.ReproPlotSize = header.reproSize;
+        d.NestedSizes = header.nestedSizes;
+        d.NestedSizeLimits = header.nestedLimits;
+        d.CustomPlotValues = header.custom;
+        d.PlotDefaultSpecies = header.defaultSpecies;
+        d.PlotDefaultProduct = header.defaultProduct;
         d.LatitudeAlt = header.values[3];
         d.LongitudeAlt = header.values[4];
         d.LocationValueAlt = header.values[5];

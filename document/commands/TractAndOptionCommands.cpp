@@ -67,18 +67,18 @@ int CQuorvelDoc::EditTractInformation(int previous) {
     d.specialConvention = SpecialConvention;
     d.alternateMeasurementMode = AlternateMeasurement;
     // The custom tract values are edited in the document while the dialog
-    // is up; its Cancel takes them back with the mark their OK set.
+    // is up: its OK keeps them (and marks the document below), its Cancel
+    // takes them back. The stratum land areas its button edits are stored,
+    // and marked, by their own command.
     const auto customTexts = CustomTractTexts;
     const auto customValues = CustomTractValues;
     const auto customBytes = CustomTractBytes;
-    const bool wasModified = IsModified();
     const int result = d.DoModal();
     if (result != kIdOk) {
         if (!prev) {
             CustomTractTexts = customTexts;
             CustomTractValues = customValues;
             CustomTractBytes = customBytes;
-            SetModifiedFlag(wasModified);
         }
         return result;
     }

@@ -236,7 +236,7 @@ void WriteRecordHeader(CQuorvelDoc& doc, TextOutput& out, int selector) {
 std::string StratumNameAsStored(const std::string& name) {
     std::string stored = OneLine(name);
     RemoveBlanksCommasBars(stored);
-    return stored.empty() ? std::string(kUnknown) : stored;
+    return Identifier(stored);
 }
 
 // The stratum records with their custom values.

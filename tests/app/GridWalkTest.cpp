@@ -36,21 +36,6 @@ void SaveShot(QWidget* w, const std::string& name) {
     w->grab().save(QString::fromStdString((dir / (name + ".png")).string()));
 }
 
-void SendKey(QWidget* target, int key, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-    QApplication::processEvents();
-}
-
-// Keys to whatever holds the focus in the grid's window (an open cell
-// editor), else to the grid itself.
-void KeyToGrid(CSpreadGrid* grid, int key, const QString& text = QString()) {
-    QWidget* focus = QApplication::focusWidget();
-    SendKey(focus != nullptr && focus->window() == grid->window() ? focus : grid, key, text);
-}
-
 std::string CellText(CSpreadGrid* grid, int col, int row) {
     char text[256] = {};
     SSGetData(grid, col, row, text, sizeof text);

@@ -343,18 +343,6 @@ protected:
         }
     }
 
-    // A key as a person presses it, to the grid's open cell editor when it
-    // has one, else to the grid.
-    static void KeyToGrid(CSpreadGrid* grid, int key, const QString& text = QString()) {
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* target = focus != nullptr && focus->window() == grid->window() ? focus : grid;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &release);
-        QApplication::processEvents();
-    }
-
     static void ExpectSame(const Snapshot& want, const Snapshot& got, const std::string& trail) {
         EXPECT_TRUE(got.document == want.document)
             << "the saved document changed: " << Snapshot::FirstByteDifference(want.document, got.document) << trail;

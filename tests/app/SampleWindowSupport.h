@@ -238,6 +238,23 @@ public:
     std::vector<std::string> started;
 };
 
+// A key pressed and released as a person presses it, the events it posts
+// handled.
+inline void SendKey(QWidget* target, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+// Keys to whatever holds the focus in the grid's window (an open cell
+// editor), else to the grid itself.
+inline void KeyToGrid(CSpreadGrid* grid, int key, const QString& text = QString()) {
+    QWidget* focus = QApplication::focusWidget();
+    SendKey(focus != nullptr && focus->window() == grid->window() ? focus : grid, key, text);
+}
+
 // ---- modal dialogs ----
 
 // While it runs, answers the modal dialog on top as the way says: OK clicks

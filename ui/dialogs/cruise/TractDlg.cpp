@@ -268,15 +268,13 @@ public:
         dlg.m_reformatDate = specialConvention != 0 ? 1 : 0;
         dlg.m_locked = SettingsLocked != 0 ? 1 : 0;
         CQuorvelDoc* doc = document;
-        // Custom values are edited in the document itself: a confirmed edit
-        // marks it modified, and the tract command takes both back when the
-        // tract dialog is cancelled.
+        // Custom values are edited in the document itself; the tract
+        // command keeps them and marks the document on the tract dialog's OK
+        // and takes them back on its Cancel.
         dlg.m_editCustomFields = [doc](bool previousTract) {
             const auto& editor = TractCustomFieldsEditor();
             if (!editor || doc == nullptr) return 0;
-            const int result = editor(*doc, previousTract);
-            if (result == static_cast<int>(IDOK) && !previousTract) doc->SetModifiedFlag();
-            return result;
+            return editor(*doc, previousTract);
         };
         dlg.m_editStratumAreas = [] {
             if (g_sendCommand) g_sendCommand(kEditStratumLandAreaCommand);

@@ -262,7 +262,11 @@ struct TractCommandTest : qvtest::DocumentDialogTest {
         doc->DescriptorDataFormat = "T1";
         doc->CruiseDate = "01/02/2020";
         doc->CustomTractFieldsDefined = 2;
-        InstallTractDialog([this](int id) { sent = id; });
+        // The land area command marks the document when its OK stores.
+        InstallTractDialog([this](int id) {
+            sent = id;
+            if (areasStored) doc->SetModifiedFlag();
+        });
         TractCustomFieldsEditor() = [this](CQuorvelDoc& d, bool) {
             if (customAnswer != kOk) return customAnswer;
             d.CustomTractTexts[0] = "changed by the custom editor";
@@ -276,19 +280,24 @@ struct TractCommandTest : qvtest::DocumentDialogTest {
     }
     int sent = 0;
     int customAnswer = kOk;
+    bool areasStored = false;
 };
 
 // The custom values are edited in the document while the tract dialog is
 // up: its OK keeps what their editor's OK wrote, its Cancel takes it back
-// and leaves the document as marked as it was.
+// and leaves the document as marked as it was; stratum land areas stored
+// by their own command meanwhile keep their mark.
 TEST_F(TractCommandTest, TheTractDialogsCancelTakesBackTheCustomValuesItsEditorWrote) {
     struct Case {
         int custom, tract;
-        bool kept;
+        bool areas;  // the land area command stored
+        bool kept, modified;
     };
-    for (const Case c : {Case{kOk, kOk, true}, Case{kOk, kCancel, false}, Case{kCancel, kCancel, false}}) {
-        SCOPED_TRACE(std::to_string(c.custom) + " then " + std::to_string(c.tract));
+    for (const Case c : {Case{kOk, kOk, false, true, true}, Case{kOk, kCancel, false, false, false},
+                         Case{kCancel, kCancel, false, false, false}, Case{kOk, kCancel, true, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.custom) + " then " + std::to_string(c.tract) + (c.areas ? ", areas stored" : ""));
         customAnswer = c.custom;
+        areasStored = c.areas;
         doc->CustomTractTexts[0] = "stored";
         doc->CustomTractValues[1] = 2.5;
         doc->SetModifiedFlag(false);
@@ -303,7 +312,7 @@ TEST_F(TractCommandTest, TheTractDialogsCancelTakesBackTheCustomValuesItsEditorW
         EXPECT_EQ(doc->EditTractInformation(0), c.tract);
         EXPECT_EQ(doc->CustomTractTexts[0], c.kept ? "changed by the custom editor" : "stored");
         EXPECT_EQ(doc->CustomTractValues[1], c.kept ? 7.0 : 2.5);
-        EXPECT_EQ(doc->IsModified(), c.tract == kOk);
+        EXPECT_EQ(doc->IsModified(), c.modified);
         EXPECT_EQ(sent, 32864);
     }
 }
